@@ -1,0 +1,114 @@
+#include "platform/image/ImageIo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+ImageError::ImageError(const std::string& source, const std::string& problem)
+    : std::runtime_error(source + ": " + problem), source_(source), problem_(problem) {}
+
+namespace image_io {
+namespace {
+
+// Large enough for any JPEG or PNG within kMaxImageSide; bounds what a wrong path can make us read.
+constexpr off_t kMaxFileBytes = off_t{1} << 30;
+
+std::string SystemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) throw ImageError(path, SystemError("cannot open file"));
+  struct stat status {};
+  if (fstat(fd.Get(), &status) != 0) throw ImageError(path, SystemError("cannot examine file"));
+  if (!S_ISREG(status.st_mode)) throw ImageError(path, "not a regular file");
+  if (status.st_size > kMaxFileBytes) throw ImageError(path, "file too large");
+
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = read(fd.Get(), bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw ImageError(path, SystemError("cannot read file"));
+    // The file shrank while we read it: keep what is there and let the decoder judge it.
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+void CheckDimensions(std::uint64_t width, std::uint64_t height, const std::string& source) {
+  if (width == 0 || height == 0) {
+    throw ImageError(source, "image has no pixels (" + std::to_string(width) + " x " +
+                                 std::to_string(height) + ")");
+  }
+  if (width > kMaxImageSide || height > kMaxImageSide) {
+    throw ImageError(source, "image too large (" + std::to_string(width) + " x " +
+                                 std::to_string(height) + ", at most " +
+                                 std::to_string(kMaxImageSide) + " per side)");
+  }
+}
+
+void CheckImageForWriting(const Image& image, const std::string& path, const char* format,
+                          std::initializer_list<int> allowedChannels) {
+  if (image.width < 0 || image.height < 0) {
+    throw ImageError(path, "negative image size");
+  }
+  CheckDimensions(static_cast<std::uint64_t>(image.width), static_cast<std::uint64_t>(image.height),
+                  path);
+  if (std::find(allowedChannels.begin(), allowedChannels.end(), image.channels) ==
+      allowedChannels.end()) {
+    throw ImageError(path, "cannot write a " + std::to_string(image.channels) + "-channel image as " +
+                               format);
+  }
+  const std::size_t expected = static_cast<std::size_t>(image.width) *
+                               static_cast<std::size_t>(image.height) *
+                               static_cast<std::size_t>(image.channels);
+  if (image.pixels.size() != expected) {
+    throw ImageError(path, "image has " + std::to_string(image.pixels.size()) +
+                               " pixel bytes, its size calls for " + std::to_string(expected));
+  }
+}
+
+OutputFile::OutputFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+  if (file_ == nullptr) throw ImageError(path, SystemError("cannot create file"));
+}
+
+OutputFile::~OutputFile() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    std::remove(path_.c_str());
+  }
+}
+
+void OutputFile::Commit() {
+  const bool writeFailed = std::ferror(file_) != 0;
+  const bool closeFailed = std::fclose(file_) != 0;
+  file_ = nullptr;
+  if (writeFailed || closeFailed) {
+    std::remove(path_.c_str());
+    throw ImageError(path_, "cannot write file");
+  }
+}
+
+}  // namespace image_io
