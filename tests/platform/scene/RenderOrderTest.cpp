@@ -1,0 +1,59 @@
+#include <string>
+#include <vector>
+
+#include "tests/platform/scene/OffscreenScene.h"
+
+namespace {
+
+using RenderOrder = OffscreenScene;
+
+TEST_F(RenderOrder, BlendedChildrenDrawAfterOpaqueOnesFarthestFirst) {
+  struct Child {
+    const char* name;
+    bool blended;
+    float z;  // the camera is at z = 10
+  };
+  const Child children[] = {
+      {"opaque A", false, 0}, {"blended far", true, -5}, {"opaque B", false, 3},
+      {"blended near", true, 5}, {"blended middle", true, 0},
+  };
+  std::vector<std::string> drawn;
+  auto& group = scene.Objects().AddNewChild<TGLDummyCube>();
+  for (const Child& child : children) {
+    auto& shape = group.AddNewChild<TestShape>();
+    shape.SetPosition({0, 0, child.z});
+    if (child.blended) shape.Material.BlendingMode = bmAdditive;
+    shape.Draw = [&drawn, name = child.name] { drawn.emplace_back(name); };
+  }
+  RenderFrame();
+  EXPECT_EQ((std::vector<std::string>{"opaque A", "opaque B", "blended far", "blended middle", "blended near"}),
+            drawn);
+}
+
+TEST_F(RenderOrder, CompiledObjectsReplayTheirListUntilTheirStructureChanges) {
+  int builds = 0;
+  auto& shape = scene.Objects().AddNewChild<TestShape>();
+  shape.Draw = [&builds] { ++builds; };
+  RenderFrame();
+  RenderFrame();
+  EXPECT_EQ(1, builds);
+  shape.StructureChanged();
+  RenderFrame();
+  EXPECT_EQ(2, builds);
+  shape.SetObjectStyle(osDirectDraw);
+  RenderFrame();
+  RenderFrame();
+  EXPECT_EQ(4, builds);
+}
+
+TEST_F(RenderOrder, InvisibleObjectsAndTheirChildrenAreSkipped) {
+  int builds = 0;
+  auto& parent = scene.Objects().AddNewChild<TGLDummyCube>();
+  auto& shape = parent.AddNewChild<TestShape>();
+  shape.Draw = [&builds] { ++builds; };
+  parent.SetVisible(false);
+  RenderFrame();
+  EXPECT_EQ(0, builds);
+}
+
+}  // namespace
