@@ -10,7 +10,7 @@
 #include FT_OUTLINE_H
 #include "tests/Snapshot.h"
 #include "tests/platform/scene/OffscreenScene.h"
-#include "tests/text/Feedback.h"
+#include "tests/Feedback.h"
 #include "text/GLSpaceText.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/fonts/FreeTypeFace.h"
 #include "platform/fonts/OutlineExtruder.h"
 #include "platform/gl/OffscreenContext.h"
-#include "tests/text/Feedback.h"
+#include "tests/Feedback.h"
 
 namespace {
 
