@@ -172,9 +172,9 @@ TSpaceTextLineMetrics TGLSpaceText::LineMetrics() const {
 
 // --- drawing
 
-void TGLSpaceText::DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
-  if (renderSelf) PrepareGlyphs();
-  TGLMaterialObject::DoRender(rci, renderSelf, renderChildren);
+void TGLSpaceText::Render(TRenderContextInfo& rci) {
+  PrepareGlyphs();
+  TGLMaterialObject::Render(rci);
 }
 
 void TGLSpaceText::ApplyAlignment() {

@@ -86,8 +86,8 @@ class TGLSpaceText : public TGLMaterialObject, public TFontManagerClient {
   TSpaceTextLineMetrics LineMetrics() const;
 
   // Acquires the glyphs when needed, then draws as a material object. Acquisition errors
-  // (FontManagerError) propagate; the next draw tries again.
-  void DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
+  // (FontManagerError) propagate before any GL state is pushed; the next draw tries again.
+  void Render(TRenderContextInfo& rci) override;
   void BuildList(TRenderContextInfo& rci) override;
   void DestroyHandles() override;
   void FontEntryGone(TFontEntry* entry) override;

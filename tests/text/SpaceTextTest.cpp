@@ -146,6 +146,9 @@ TEST_F(SpaceText, AMissingFontFailsNamingItAndLeavesNoEntryBehind) {
     }
     EXPECT_EQ(nullptr, text.FontEntry());
     EXPECT_EQ(entriesBefore, TFontManager::Instance().EntryCount()) << "attempt " << attempt;
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(1, depth) << "nothing left pushed by the failed draw";
   }
   text.Font().SetName("Arial");
   RenderFrame();
