@@ -309,7 +309,9 @@ void TGLCustomBitmapFont::RenderString(TRenderContextInfo&, const std::string& t
       glVertex2f(right, bottom);
       glTexCoord2f(r.right, r.top);
       glVertex2f(right, y);
-      x = right + static_cast<float>(hSpace_);
+      // The cell is widened by the italic overhang; the step to the next character is not, so
+      // that drawn lines are as wide as CalcStringWidth says and alignment holds for italics.
+      x = right + static_cast<float>(italicCorrection_ + hSpace_);
     }
   }
   glEnd();

@@ -122,7 +122,8 @@ class TGLCustomBitmapFont {
   int TextureHeight() const { return textureHeight_; }
 
   // Draws text in the current frame, one pixel a unit, +Y up: lines split at carriage returns
-  // (13), other codes below 32 ignored, spaces advance without a quad. start, if given, moves
+  // (13), other codes below 32 ignored, spaces advance without a quad, each character advances
+  // by its width + italic correction + HSpace (the step CalcStringWidth counts). start, if given, moves
   // the whole text; reverseY hangs the quads above each line's y instead of below. Leaves
   // texturing and blending on, lighting off (the caller restores them). May throw
   // BitmapFontError while building the texture.

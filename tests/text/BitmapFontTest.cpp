@@ -229,3 +229,61 @@ TEST_F(StringRenderer, CharSizeSettersClampToOne) {
 }
 
 }  // namespace
+
+namespace {
+
+class WindowsBitmapFontItalic : public WindowsBitmapFont {};
+
+// Italic cells are widened by a third of CharWidth for the overhang; the drawn step and the
+// measured string width both take the correction back, so alignment holds.
+TEST_F(WindowsBitmapFontItalic, CellsWidenButTheStepDoesNot) {
+  TGLWindowsBitmapFont font;
+  font.Font().SetName("Arial");
+  font.Font().SetHeight(-20);
+  font.Font().SetStyle(fsItalic);
+  font.LoadWindowsFont();
+  const RasterFont measure("Arial", fsItalic, -20);
+  const int upright = std::max({measure.Extent("M").cx, measure.Extent("W").cx, measure.Extent("_").cx}) + 2;
+  const int correction = upright / 3;
+  EXPECT_EQ(upright + correction, font.CharWidth());
+  EXPECT_EQ(measure.Extent("a").cx + correction, font.CharacterWidth('a'));
+  EXPECT_EQ(measure.Extent("ab").cx + 1, font.CalcStringWidth("ab"));
+
+  TRenderContextInfo rci;
+  const auto polygons = CapturePolygons([&] { font.RenderString(rci, "ab", taLeftJustify, tlTop, {1, 1, 1, 1}); }, 256);
+  ASSERT_EQ(4u, polygons.size());
+  float secondLeft = 1e9f;
+  for (const TAffineVector& v : polygons[2]) secondLeft = std::min(secondLeft, v.x);
+  for (const TAffineVector& v : polygons[3]) secondLeft = std::min(secondLeft, v.x);
+  EXPECT_NEAR(static_cast<float>(measure.Extent("a").cx + 1), secondLeft, 1e-3f);
+}
+
+class GlyphAlpha : public ::testing::TestWithParam<std::pair<TGLTextureImageAlpha, std::array<int, 3>>> {};
+
+// Three pixels: the top-left colour, pure black and a grey; the alpha each mode makes of them.
+TEST_P(GlyphAlpha, MadeFromThePicture) {
+  OffscreenGLContext context(8, 8);
+  TGLCustomBitmapFont font;
+  font.SetGlyphs(Image{3, 1, 4, {90, 120, 150, 255, 0, 0, 0, 255, 200, 100, 0, 255}});
+  font.SetRanges({TBitmapFontRange(65, 65)});
+  font.SetGlyphsAlpha(GetParam().first);
+  TRenderContextInfo rci;
+  font.RenderString(rci, "A", taLeftJustify, tlTop, {1, 1, 1, 1});
+  ASSERT_EQ(4, font.TextureWidth());
+  std::vector<std::uint8_t> texels(static_cast<std::size_t>(font.TextureWidth() * font.TextureHeight() * 4));
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  // One row: the picture's only row lands at the bottom of a 4 x 1 texture.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(GetParam().second[static_cast<std::size_t>(i)], texels[static_cast<std::size_t>(i * 4 + 3)]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BitmapFont, GlyphAlpha,
+    ::testing::Values(std::pair{tiaDefault, std::array{0, 255, 255}},
+                      std::pair{tiaTopLeftPointColorTransparent, std::array{0, 255, 255}},
+                      std::pair{tiaSuperBlackTransparent, std::array{255, 0, 255}},
+                      std::pair{tiaAlphaFromIntensity, std::array{120, 0, 100}},
+                      std::pair{tiaLuminance, std::array{120, 0, 100}},
+                      std::pair{tiaLuminanceSqrt, std::array{175, 0, 160}},
+                      std::pair{tiaOpaque, std::array{255, 255, 255}}));
+
+}  // namespace
