@@ -331,3 +331,54 @@ TEST_F(SkyRender, EverythingDrawnLaterCoversTheSky) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- the plain dome's decorations
+
+TEST(SkyDome, StartsWithTwoDefaultBandsThatTheEarthDomeDrops) {
+  TGLSkyDome plain;
+  ASSERT_EQ(2, plain.Bands.Count());
+  EXPECT_EQ(0, plain.Bands[0].StartAngle());
+  EXPECT_EQ(15, plain.Bands[0].StopAngle());
+  EXPECT_EQ(15, plain.Bands[1].StartAngle());
+  EXPECT_EQ(90, plain.Bands[1].StopAngle());
+  EXPECT_EQ(4, plain.Bands[1].Stacks());
+  EXPECT_NE(0u, plain.ObjectStyle() & osDirectDraw);
+  EXPECT_EQ(cimPosition, plain.CamInvarianceMode());
+  TGLEarthSkyDome earth;
+  EXPECT_EQ(0, earth.Bands.Count());
+}
+
+TEST(SkyDome, BandAnglesStayOrderedAndInRange) {
+  TSkyDomeBand band;
+  band.SetStopAngle(120);
+  EXPECT_EQ(90, band.StopAngle());
+  band.SetStartAngle(95);
+  EXPECT_EQ(90, band.StartAngle());
+  band.SetStopAngle(-100);
+  EXPECT_EQ(-90, band.StopAngle());
+  EXPECT_EQ(-90, band.StartAngle()) << "the start moves along";
+  band.SetSlices(1);
+  EXPECT_EQ(3, band.Slices());
+  band.SetStacks(0);
+  EXPECT_EQ(1, band.Stacks());
+}
+
+TEST(SkyDome, BandsDrawRingsAndCloseAtAPoleWithAFan) {
+  TGLSkyDome plain;
+  RecordingSink sink;
+  plain.Bands[0].BuildList(sink);
+  ASSERT_EQ(1u, sink.primitives.size());
+  EXPECT_EQ(26u, sink.primitives[0].positions.size()) << "12 slices, closed: 13 pairs";
+  sink.primitives.clear();
+  plain.Bands[1].BuildList(sink);
+  ASSERT_EQ(4u, sink.primitives.size());
+  EXPECT_EQ(static_cast<GLenum>(GL_TRIANGLE_FAN), sink.primitives.back().mode);
+  const TVector pole = sink.primitives.back().positions[0];
+  EXPECT_NEAR(0, pole.x, 1e-6);
+  EXPECT_NEAR(0, pole.y, 1e-6);
+  EXPECT_FLOAT_EQ(1, pole.z);
+}
+
+}  // namespace
