@@ -11,8 +11,8 @@
 #include "formats/smd/SmdText.h"
 #include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
-#include "platform/image/Image.h"
 #include "platform/scene/GLMaterial.h"
+#include "platform/scene/GLTextureFile.h"
 
 namespace {
 
@@ -225,9 +225,8 @@ void SmdReader::AddTextureMaterial(const std::string& name) {
   texture.TextureMode = tmModulate;
   if (SameTextIgnoringCase(name, "null.bmp")) return;
   try {
-    const bool png = name.size() >= 4 && SameTextIgnoringCase(std::string_view(name).substr(name.size() - 4), ".png");
-    texture.SetImage(std::make_shared<const Image>(png ? ReadPngFile(name) : ReadJpegFile(name)));
-  } catch (const ImageError&) {
+    LoadTexturePicture(texture, name);
+  } catch (const ETextureError&) {
     if (!mesh_.SkipMissingTextures) throw;
   }
 }

@@ -5,6 +5,9 @@
 #include "formats/smd/SMDVectorFile.h"
 #include "formats/smd/SmdText.h"
 #include "mesh/MeshErrors.h"
+#include "platform/image/Image.h"
+#include "platform/scene/GLMaterial.h"
+#include "platform/scene/GLTextureFile.h"
 #include "tests/formats/smd/SmdFixtures.h"
 
 namespace {
@@ -293,6 +296,44 @@ TEST(SmdReader, AnAnimationFileAddsFramesAndAnAnimationToALoadedModel) {
   EXPECT_EQ(4, actor.Animations[1].EndFrame());
   EXPECT_EQ(aamNone, actor.AnimationMode());
   EXPECT_EQ(aarMorph, actor.Reference());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SmdTextureMaterials, AreMadeOnlyInTheMeshesOwnLibrary) {
+  const std::string picture = ::testing::TempDir() + "/smd_red.png";
+  WritePngFile(picture, Image{2, 2, 3, std::vector<std::uint8_t>(12, 200)});
+  TGLMaterialLibrary library;
+  library.Add("kept");
+  TGLFreeForm mesh;
+  LoadSmd(mesh, SmdModel(SmdTriangle("kept") + SmdTriangle(picture) + SmdTriangle("NULL.BMP")));
+  EXPECT_EQ(1, library.Count());  // no own library yet
+  mesh.SetMaterialLibrary(&library);
+  LoadSmd(mesh, SmdModel(SmdTriangle("kept") + SmdTriangle(picture) + SmdTriangle("NULL.BMP")));
+  ASSERT_EQ(3, library.Count());
+  const TGLTexture& texture = library[1].Material.Texture;
+  EXPECT_EQ(picture, library[1].Name());
+  EXPECT_TRUE(texture.Enabled());
+  EXPECT_EQ(2, texture.Picture()->width);
+  EXPECT_EQ(tmModulate, texture.TextureMode);
+  EXPECT_EQ(miLinearMipmapLinear, texture.MinFilter);
+  EXPECT_EQ(maLinear, texture.MagFilter);
+  EXPECT_EQ(nullptr, library[2].Material.Texture.Picture());
+  EXPECT_FALSE(library[2].Material.Texture.Disabled);
+}
+
+TEST(SmdTextureMaterials, AMissingPictureFailsTheLoadUnlessSkipped) {
+  TGLMaterialLibrary library;
+  TGLFreeForm mesh;
+  mesh.SetMaterialLibrary(&library);
+  const std::string text = SmdModel(SmdTriangle("/no/such/skin.bmp"));
+  EXPECT_THROW(LoadSmd(mesh, text), ETextureError);
+  mesh.SkipMissingTextures = true;
+  LoadSmd(mesh, text);
+  EXPECT_EQ(3, mesh.MeshObjects()[0].Positions.Count());
+  EXPECT_EQ(nullptr, library.LibMaterialByName("/no/such/skin.bmp")->Material.Texture.Picture());
 }
 
 }  // namespace
