@@ -157,7 +157,14 @@ TSkeleton* TSkeletonMeshObject::Skeleton() const {
 }
 
 void TSkeletonMeshObject::ResizeWeightTable(int capacity, int bonesPerVertex) {
-  std::vector<TVertexBoneWeight> table(static_cast<std::size_t>(capacity) * static_cast<std::size_t>(bonesPerVertex));
+  const std::size_t size = static_cast<std::size_t>(capacity) * static_cast<std::size_t>(bonesPerVertex);
+  if (bonesPerVertex == bonesPerVertex_ && capacity >= weightCapacity_) {
+    // Rows keep their place: growing is an amortised append, and new pairs are zero.
+    weights_.resize(size);
+    weightCapacity_ = capacity;
+    return;
+  }
+  std::vector<TVertexBoneWeight> table(size);
   const int rows = std::min(weightCount_, capacity);
   const int columns = std::min(bonesPerVertex_, bonesPerVertex);
   for (int row = 0; row < rows; ++row)

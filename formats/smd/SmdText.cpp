@@ -18,9 +18,17 @@ std::size_t SkipDigits(std::string_view text, std::size_t& at) {
   return at - start;
 }
 
-// Reads a quoted field starting after the opening quote; at ends after the closing quote.
-std::string QuotedField(std::string_view line, std::size_t& at) {
-  std::string field;
+// A quoted field starting after the opening quote; at ends after the closing quote. Only a field
+// with doubled quotes needs a copy.
+std::string_view QuotedField(std::string_view line, std::size_t& at, std::deque<std::string>& unescaped) {
+  const std::size_t start = at;
+  while (at < line.size() && line[at] != '"') ++at;
+  if (at + 1 >= line.size() || line[at + 1] != '"') {
+    const std::string_view field = line.substr(start, at - start);
+    if (at < line.size()) ++at;
+    return field;
+  }
+  std::string& field = unescaped.emplace_back(line.substr(start, at - start));
   while (at < line.size()) {
     const char c = line[at++];
     if (c != '"') {
@@ -33,6 +41,41 @@ std::string QuotedField(std::string_view line, std::size_t& at) {
     }
   }
   return field;
+}
+
+// Text of a real field made fit for from_chars: no plus sign, a point for a comma. Returns false
+// when the field does not follow the grammar.
+bool NormalReal(std::string_view text, std::string& normal) {
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    if (text[at] == '-') normal += '-';
+    ++at;
+  }
+  std::size_t start = at;
+  std::size_t digits = SkipDigits(text, at);
+  normal.append(text.substr(start, at - start));
+  if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+    normal += '.';
+    start = ++at;
+    digits += SkipDigits(text, at);
+    normal.append(text.substr(start, at - start));
+  }
+  if (digits == 0) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    start = at++;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (SkipDigits(text, at) == 0) return false;
+    normal.append(text.substr(start, at - start));
+  }
+  return at == text.size();
+}
+
+// Beyond float's range: an overflow saturates to infinity, an underflow goes to zero.
+float OutOfRange(const std::string& normal) {
+  long double value = 0;
+  std::from_chars(normal.data(), normal.data() + normal.size(), value);
+  if (std::fabs(value) > FLT_MAX) return value < 0 ? -INFINITY : INFINITY;
+  return static_cast<float>(value);
 }
 
 }  // namespace
@@ -51,18 +94,19 @@ std::vector<std::string_view> SplitSmdLines(std::string_view text) {
   return lines;
 }
 
-void SplitSmdFields(std::string_view line, std::vector<std::string>& fields) {
+void SplitSmdFields(std::string_view line, std::vector<std::string_view>& fields, std::deque<std::string>& unescaped) {
   fields.clear();
+  unescaped.clear();
   std::size_t at = 0;
   while (at < line.size() && IsBlank(line[at])) ++at;
   while (at < line.size()) {
     if (line[at] == '"') {
       ++at;
-      fields.push_back(QuotedField(line, at));
+      fields.push_back(QuotedField(line, at, unescaped));
     } else {
       const std::size_t start = at;
       while (at < line.size() && !IsBlank(line[at]) && line[at] != ',') ++at;
-      fields.emplace_back(line.substr(start, at - start));
+      fields.push_back(line.substr(start, at - start));
     }
     while (at < line.size() && IsBlank(line[at])) ++at;
     if (at < line.size() && line[at] == ',') {
@@ -84,35 +128,16 @@ bool ParseSmdInteger(std::string_view text, std::int32_t& value) {
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+// Parsed straight to float, which rounds correctly; the extended-precision detour can only
+// differ for decimals within 2^-64 of the midpoint between two floats.
 float ParseSmdReal(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  std::string normal;
-  std::size_t at = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) normal += text[at++] == '-' ? "-" : "";
-  const std::size_t wholeStart = at;
-  std::size_t digits = SkipDigits(text, at);
-  normal.append(text.substr(wholeStart, at - wholeStart));
-  if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
-    normal += '.';
-    const std::size_t fractionStart = ++at;
-    digits += SkipDigits(text, at);
-    normal.append(text.substr(fractionStart, at - fractionStart));
-  }
-  if (digits == 0) return 0;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    const std::size_t exponentStart = ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    if (SkipDigits(text, at) == 0) return 0;
-    normal += 'e';
-    normal.append(text.substr(exponentStart, at - exponentStart));
-  }
-  if (at != text.size()) return 0;
-  long double value = 0;
+  thread_local std::string normal;
+  normal.clear();
+  if (!NormalReal(text, normal)) return 0;
+  float value = 0;
   const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-  if (result.ec == std::errc::result_out_of_range) return 0;
-  // Outside float's range the conversion itself would be undefined: saturate to infinity.
-  if (std::fabs(value) > FLT_MAX) return value < 0 ? -INFINITY : INFINITY;
-  return static_cast<float>(value);
+  return result.ec == std::errc::result_out_of_range ? OutOfRange(normal) : value;
 }
 
 // --- SmdLines
@@ -129,17 +154,18 @@ std::string SmdLines::Place(int index) const { return sourceName_ + ", line " + 
 
 // --- SmdFields
 
-SmdFields::SmdFields(const SmdLines& lines, int index) : lines_(lines), index_(index) {
-  SplitSmdFields(lines[index], fields_);
+void SmdFields::Read(int index) {
+  index_ = index;
+  SplitSmdFields(lines_[index], fields_, unescaped_);
 }
 
-const std::string& SmdFields::Text(int index) const {
+std::string_view SmdFields::Text(int index) const {
   if (index < 0 || index >= Count()) throw EListError(index, Place());
   return fields_[static_cast<std::size_t>(index)];
 }
 
 std::int32_t SmdFields::Integer(int index) const {
   std::int32_t value = 0;
-  if (!ParseSmdInteger(Text(index), value)) throw EConvertError(Text(index), Place());
+  if (!ParseSmdInteger(Text(index), value)) throw EConvertError(std::string(Text(index)), Place());
   return value;
 }

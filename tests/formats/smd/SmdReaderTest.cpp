@@ -36,10 +36,11 @@ TEST(SmdFields, SplitAtBlanksAndCommasWithQuotes) {
       {"\"\"", {""}},
       {"", {}},
   };
-  std::vector<std::string> fields;
+  std::vector<std::string_view> fields;
+  std::deque<std::string> unescaped;
   for (const Case& c : cases) {
-    SplitSmdFields(c.line, fields);
-    EXPECT_EQ(c.fields, fields) << c.line;
+    SplitSmdFields(c.line, fields, unescaped);
+    EXPECT_EQ(c.fields, std::vector<std::string>(fields.begin(), fields.end())) << c.line;
   }
 }
 
