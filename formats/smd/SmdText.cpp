@@ -2,13 +2,15 @@
 
 #include <charconv>
 #include <cfloat>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "mesh/MeshErrors.h"
 
 namespace {
 
-bool IsBlank(char c) { return c >= 1 && c <= 32; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Skips the digits at text[at...]; returns how many there were.
@@ -78,15 +80,83 @@ float OutOfRange(const std::string& normal) {
   return static_cast<float>(value);
 }
 
+
+// The decimal number of a real field: all its digits as one integer (while 19 fit), the power
+// of ten that scales them, and whether every digit fitted.
+struct Decimal {
+  std::uint64_t significand = 0;
+  int digits = 0;
+  int scale = 0;
+  bool negative = false;
+};
+
+// Reads text as a Decimal; false when it does not follow the grammar.
+bool ReadDecimal(std::string_view text, Decimal& decimal) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  if (at < end && (*at == '+' || *at == '-')) decimal.negative = *at++ == '-';
+  const char* const first = at;
+  for (; at < end && IsDigit(*at); ++at, ++decimal.digits) decimal.significand = decimal.significand * 10 + static_cast<std::uint64_t>(*at - '0');
+  bool anyDigit = at != first;
+  if (at < end && (*at == '.' || *at == ',')) {
+    const char* const fraction = ++at;
+    for (; at < end && IsDigit(*at); ++at, ++decimal.digits) decimal.significand = decimal.significand * 10 + static_cast<std::uint64_t>(*at - '0');
+    decimal.scale = -static_cast<int>(at - fraction);
+    anyDigit = anyDigit || at != fraction;
+  }
+  if (!anyDigit) return false;
+  if (at < end && (*at == 'e' || *at == 'E')) {
+    ++at;
+    const bool negative = at < end && *at == '-';
+    if (at < end && (*at == '+' || *at == '-')) ++at;
+    int exponent = 0;
+    const char* const start = at;
+    for (; at < end && IsDigit(*at); ++at) exponent = std::min(exponent * 10 + (*at - '0'), 100000);
+    if (at == start) return false;
+    decimal.scale += negative ? -exponent : exponent;
+  }
+  return at == end;
+}
+
+// Whether d lies exactly halfway between two floats: rounding it to float again would round
+// twice, so such values take the slow path.
+bool IsFloatMidpoint(double d) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return (bits & ((std::uint64_t{1} << 29) - 1)) == (std::uint64_t{1} << 28);
+}
+
+// The character classes of field splitting.
+enum CharClass : std::uint8_t { kOther, kBlank, kComma, kQuote };
+
+constexpr std::array<CharClass, 256> MakeClasses() {
+  std::array<CharClass, 256> classes{};
+  for (int c = 1; c <= 32; ++c) classes[static_cast<std::size_t>(c)] = kBlank;
+  classes[','] = kComma;
+  classes['"'] = kQuote;
+  return classes;
+}
+constexpr std::array<CharClass, 256> kClasses = MakeClasses();
+
+CharClass ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+
 }  // namespace
 
 std::vector<std::string_view> SplitSmdLines(std::string_view text) {
   text = text.substr(0, text.find('\0'));
   std::vector<std::string_view> lines;
+  lines.reserve(text.size() / 32);
+  // Most files end their lines with LF alone: then memchr finds each end.
+  const bool anyCR = text.find('\r') != std::string_view::npos;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = start;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    if (anyCR) {
+      while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    } else {
+      const void* found = std::memchr(text.data() + start, '\n', text.size() - start);
+      end = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : text.size();
+    }
     lines.push_back(text.substr(start, end - start));
     const bool crlf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
     start = end + (crlf ? 2 : 1);
@@ -98,21 +168,22 @@ void SplitSmdFields(std::string_view line, std::vector<std::string_view>& fields
   fields.clear();
   unescaped.clear();
   std::size_t at = 0;
-  while (at < line.size() && IsBlank(line[at])) ++at;
-  while (at < line.size()) {
-    if (line[at] == '"') {
+  const std::size_t size = line.size();
+  while (at < size && ClassOf(line[at]) == kBlank) ++at;
+  while (at < size) {
+    if (ClassOf(line[at]) == kQuote) {
       ++at;
       fields.push_back(QuotedField(line, at, unescaped));
     } else {
       const std::size_t start = at;
-      while (at < line.size() && !IsBlank(line[at]) && line[at] != ',') ++at;
+      while (at < size && (ClassOf(line[at]) == kOther || ClassOf(line[at]) == kQuote)) ++at;
       fields.push_back(line.substr(start, at - start));
     }
-    while (at < line.size() && IsBlank(line[at])) ++at;
-    if (at < line.size() && line[at] == ',') {
+    while (at < size && ClassOf(line[at]) == kBlank) ++at;
+    if (at < size && ClassOf(line[at]) == kComma) {
       ++at;
-      while (at < line.size() && IsBlank(line[at])) ++at;
-      if (at == line.size()) fields.emplace_back();
+      while (at < size && ClassOf(line[at]) == kBlank) ++at;
+      if (at == size) fields.emplace_back();
     }
   }
 }
@@ -128,13 +199,26 @@ bool ParseSmdInteger(std::string_view text, std::int32_t& value) {
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
-// Parsed straight to float, which rounds correctly; the extended-precision detour can only
-// differ for decimals within 2^-64 of the midpoint between two floats.
+
+// Rounded correctly to float; the extended-precision detour can only differ for decimals within
+// 2^-64 of the midpoint between two floats. Most fields take the fast path: up to 2^53 digits
+// and a power of ten up to 10^22 are exact doubles, so one IEEE multiplication or division gives
+// the correctly rounded double, and that rounds to the correct float unless it is a midpoint.
 float ParseSmdReal(std::string_view text) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  thread_local std::string normal;
-  normal.clear();
-  if (!NormalReal(text, normal)) return 0;
+  Decimal decimal;
+  if (!ReadDecimal(text, decimal)) return 0;
+  if (decimal.digits <= 19 && decimal.significand <= (std::uint64_t{1} << 53) && decimal.scale >= -22 &&
+      decimal.scale <= 22) {
+    const double significand = static_cast<double>(decimal.significand);
+    const double value = decimal.scale < 0 ? significand / kPowers[-decimal.scale] : significand * kPowers[decimal.scale];
+    if (!IsFloatMidpoint(value) && std::fabs(value) <= FLT_MAX)
+      return static_cast<float>(decimal.negative ? -value : value);
+  }
+  std::string normal;
+  NormalReal(text, normal);
   float value = 0;
   const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
   return result.ec == std::errc::result_out_of_range ? OutOfRange(normal) : value;
