@@ -118,12 +118,14 @@ bool ReadDecimal(std::string_view text, Decimal& decimal) {
   return at == end;
 }
 
-// Whether d lies exactly halfway between two floats: rounding it to float again would round
-// twice, so such values take the slow path.
-bool IsFloatMidpoint(double d) {
+// Whether d lies within margin double ulps of the midpoint between two floats: rounding d to
+// float could then differ from rounding the exact value, so such values take the slow path.
+bool NearFloatMidpoint(double d, std::uint64_t margin) {
   std::uint64_t bits;
   std::memcpy(&bits, &d, sizeof bits);
-  return (bits & ((std::uint64_t{1} << 29) - 1)) == (std::uint64_t{1} << 28);
+  const std::uint64_t low = bits & ((std::uint64_t{1} << 29) - 1);
+  const std::uint64_t midpoint = std::uint64_t{1} << 28;
+  return low + margin >= midpoint && low <= midpoint + margin;
 }
 
 // The character classes of field splitting.
@@ -201,20 +203,25 @@ bool ParseSmdInteger(std::string_view text, std::int32_t& value) {
 
 
 // Rounded correctly to float; the extended-precision detour can only differ for decimals within
-// 2^-64 of the midpoint between two floats. Most fields take the fast path: up to 2^53 digits
-// and a power of ten up to 10^22 are exact doubles, so one IEEE multiplication or division gives
-// the correctly rounded double, and that rounds to the correct float unless it is a midpoint.
+// 2^-64 of the midpoint between two floats. Most fields take the fast path: up to 2^53 as the
+// digits' integer and a power of ten up to 10^22 are exact doubles, and the product with the
+// power (or with its rounded inverse, within two double ulps) rounds to the correct float
+// unless it lies next to a float midpoint.
 float ParseSmdReal(std::string_view text) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kInverses[] = {1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                         1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                         1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   Decimal decimal;
   if (!ReadDecimal(text, decimal)) return 0;
   if (decimal.digits <= 19 && decimal.significand <= (std::uint64_t{1} << 53) && decimal.scale >= -22 &&
       decimal.scale <= 22) {
     const double significand = static_cast<double>(decimal.significand);
-    const double value = decimal.scale < 0 ? significand / kPowers[-decimal.scale] : significand * kPowers[decimal.scale];
-    if (!IsFloatMidpoint(value) && std::fabs(value) <= FLT_MAX)
+    const bool divide = decimal.scale < 0;
+    const double value = divide ? significand * kInverses[-decimal.scale] : significand * kPowers[decimal.scale];
+    if (!NearFloatMidpoint(value, divide ? 4 : 0) && std::fabs(value) <= FLT_MAX)
       return static_cast<float>(decimal.negative ? -value : value);
   }
   std::string normal;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "formats/smd/SMDVectorFile.h"
 #include "formats/smd/SmdText.h"
@@ -57,6 +60,34 @@ TEST(SmdNumbers, RealsFollowTheFieldGrammarAndReadZeroOtherwise) {
   for (const Case& c : cases) EXPECT_EQ(c.value, ParseSmdReal(c.text)) << c.text;
   EXPECT_EQ(INFINITY, ParseSmdReal("1e400"));
   EXPECT_TRUE(std::signbit(ParseSmdReal("-0")));
+}
+
+// The fast paths must round exactly like a correctly rounding parser, on the numbers model files
+// hold (6 decimals, up to 9 significant digits) and on long or extreme ones.
+TEST(SmdNumbers, RealsRoundLikeACorrectlyRoundingParser) {
+  std::mt19937_64 random(7);
+  const auto check = [](const std::string& text) {
+    float expected = 0;
+    const float parsed = ParseSmdReal(text);
+    if (std::from_chars(text.data(), text.data() + text.size(), expected).ec == std::errc::result_out_of_range) {
+      EXPECT_TRUE(std::isinf(parsed) || parsed == 0) << text;  // saturated or flushed
+      return;
+    }
+    EXPECT_EQ(std::memcmp(&expected, &parsed, sizeof parsed), 0) << text << " gave " << parsed << " not " << expected;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const int whole = static_cast<int>(random() % 4000) - 2000;
+    const int fraction = static_cast<int>(random() % 1000000);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d.%06d", whole, fraction);
+    check(text);
+    std::snprintf(text, sizeof text, "%llu.%llue%d", static_cast<unsigned long long>(random() % 100000000000ull),
+                  static_cast<unsigned long long>(random() % 1000000000ull), static_cast<int>(random() % 60) - 30);
+    check(text);
+  }
+  for (const char* text : {"16777217", "16777217.0", "0.000000000000000000000000000000000000000001", "3.4028235e38",
+                           "1.00000005960464477539062500", "1.0000000596046447753906250000001", "33554431"})
+    check(text);
 }
 
 TEST(SmdNumbers, IntegersAreWholeDecimalFieldsThatFit32Bits) {
