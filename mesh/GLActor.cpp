@@ -189,9 +189,8 @@ void TGLActor::DoProgress(const TProgressTimes& times) {
     if (targetSmoothAnimation_ != nullptr) {
       TActorAnimation& target = *targetSmoothAnimation_;
       targetSmoothAnimation_ = nullptr;
-      const float delta = currentFrameDelta_;
+      // Landing on the target's start frame is this tick's step: moving there resets the delta.
       SwitchToAnimation(target);
-      currentFrameDelta_ = delta;
     }
     const float delta = currentFrameDelta_;
     const int steps = static_cast<int>(std::trunc(delta));

@@ -185,6 +185,9 @@ TEST(ActorFrames, ASmoothSwitchHappensWithTheNextWholeFrame) {
   actor.DoProgress({0.06, 0.11});
   EXPECT_EQ(nullptr, actor.TargetSmoothAnimation());
   EXPECT_EQ(4, actor.StartFrame());
+  EXPECT_EQ(4, actor.CurrentFrame());
+  EXPECT_EQ(0, actor.CurrentFrameDelta());
+  actor.DoProgress({0.11, 0.22});
   EXPECT_EQ(5, actor.CurrentFrame());
 }
 
