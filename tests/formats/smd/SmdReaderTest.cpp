@@ -192,6 +192,40 @@ TEST(SmdReaderErrors, ADeepBoneChainIsRejectedNotRecursedInto) {
   }
 }
 
+// Sizes and ids far beyond what models use end in a model or a clean error, quickly and without
+// allocating for the number named.
+TEST(SmdReaderErrors, HugeIdsAndLongLinesAreHandled) {
+  const std::string longName(4 << 20, 'x');
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string error;  // "" when the file loads
+  };
+  const Case cases[] = {
+      {"largest bone id", "version 1\nnodes\n2147483647 \"a\" -1\nend\nskeleton\ntime 0\n0 0 0 0 0 0 0\nend\n"
+                          "triangles\n" + SmdTriangle("A", 2147483647) + "end\n",
+       "List index out of bounds (2147483647)"},
+      {"negative bone id", "version 1\nnodes\n-5 \"a\" -1\nend\nskeleton\ntime 0\n0 0 0 0 0 0 0\nend\n"
+                           "triangles\n" + SmdTriangle("A", -5) + "end\n",
+       "List index out of bounds (-5)"},
+      {"id past 32 bits", "version 1\nnodes\n4294967296 \"a\" -1\nend\ntriangles\n",
+       "'4294967296' is not a valid integer value"},
+      {"four-megabyte bone name", "version 1\nnodes\n0 \"" + longName + "\" -1\nend\nskeleton\ntime 0\n0 0 0 0 0 0 0\n"
+                                  "end\ntriangles\n" + SmdTriangle("A") + "end\n", ""},
+      {"four-megabyte material line", SmdModel(SmdTriangle(longName)), ""},
+      {"four-megabyte time line", kSmdHeader.substr(0, kSmdHeader.find("time")) + "time " + longName + "\n0 0 0 0 0 0 0\nend\ntriangles\nend\n", ""},
+  };
+  for (const Case& c : cases) {
+    TGLActor actor;
+    try {
+      LoadSmd(actor, c.text);
+      EXPECT_EQ("", c.error) << c.name;
+    } catch (const EMeshError& error) {
+      EXPECT_EQ(c.error, error.what()) << c.name;
+    }
+  }
+}
+
 TEST(SmdReader, ReadsBonesFramesAndSharedVertices) {
   TGLActor actor;
   LoadSmd(actor, SmdModel(SmdTriangle("A") + SmdTriangle("A", 1)), "/flag/stripe.smd");
