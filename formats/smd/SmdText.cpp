@@ -1,9 +1,9 @@
 #include "formats/smd/SmdText.h"
 
-#include <charconv>
-#include <cfloat>
 #include <algorithm>
 #include <array>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -12,13 +12,6 @@
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Skips the digits at text[at...]; returns how many there were.
-std::size_t SkipDigits(std::string_view text, std::size_t& at) {
-  const std::size_t start = at;
-  while (at < text.size() && IsDigit(text[at])) ++at;
-  return at - start;
-}
 
 // A quoted field starting after the opening quote; at ends after the closing quote. Only a field
 // with doubled quotes needs a copy.
@@ -45,31 +38,13 @@ std::string_view QuotedField(std::string_view line, std::size_t& at, std::deque<
   return field;
 }
 
-// Text of a real field made fit for from_chars: no plus sign, a point for a comma. Returns false
-// when the field does not follow the grammar.
-bool NormalReal(std::string_view text, std::string& normal) {
-  std::size_t at = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-    if (text[at] == '-') normal += '-';
-    ++at;
-  }
-  std::size_t start = at;
-  std::size_t digits = SkipDigits(text, at);
-  normal.append(text.substr(start, at - start));
-  if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
-    normal += '.';
-    start = ++at;
-    digits += SkipDigits(text, at);
-    normal.append(text.substr(start, at - start));
-  }
-  if (digits == 0) return false;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    start = at++;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    if (SkipDigits(text, at) == 0) return false;
-    normal.append(text.substr(start, at - start));
-  }
-  return at == text.size();
+// A real field that follows the grammar, as from_chars takes it: no plus sign, a point for a
+// comma.
+std::string NormalReal(std::string_view text) {
+  if (text.front() == '+') text.remove_prefix(1);
+  std::string normal(text);
+  std::replace(normal.begin(), normal.end(), ',', '.');
+  return normal;
 }
 
 // Beyond float's range: an overflow saturates to infinity, an underflow goes to zero.
@@ -224,8 +199,7 @@ float ParseSmdReal(std::string_view text) {
     if (!NearFloatMidpoint(value, divide ? 4 : 0) && std::fabs(value) <= FLT_MAX)
       return static_cast<float>(decimal.negative ? -value : value);
   }
-  std::string normal;
-  NormalReal(text, normal);
+  const std::string normal = NormalReal(text);
   float value = 0;
   const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
   return result.ec == std::errc::result_out_of_range ? OutOfRange(normal) : value;
