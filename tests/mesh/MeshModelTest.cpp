@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <sstream>
 
 #include "mesh/GLActor.h"
@@ -257,6 +259,34 @@ TEST(FindOrAddVertex, SharesOnlyBitIdenticalVerticesOfTheSameBone) {
   EXPECT_EQ(4, object.VerticeBoneWeightCount());
   EXPECT_EQ(17, object.VerticeBoneWeightCapacity());  // the first vertex grew it to 1 + 16
   EXPECT_EQ((TVertexBoneWeight{1, 1.0f}), object.VerticesBonesWeights(1, 0));
+}
+
+// The index must answer exactly as the first-match scan over the vertices would, also after the
+// table grew many times and with values that compare equal but differ in their bits.
+TEST(FindOrAddVertex, AnswersLikeTheFirstMatchScan) {
+  struct Vertex {
+    std::int32_t bone;
+    TAffineVector position, normal;
+  };
+  const auto same = [](const TAffineVector& a, const TAffineVector& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const float values[] = {0.0f, -0.0f, 1.0f, 0.5f, 1e-30f};
+  std::mt19937 random(11);
+  const auto pick = [&] { return values[random() % 5]; };
+  TSkeletonMeshObject object;
+  std::vector<Vertex> scanned;
+  for (int i = 0; i < 20000; ++i) {
+    const Vertex v{static_cast<std::int32_t>(random() % 3), {pick(), pick(), pick()}, {pick(), 0, pick()}};
+    int expected = -1;
+    for (std::size_t k = 0; k < scanned.size() && expected < 0; ++k)
+      if (scanned[k].bone == v.bone && same(scanned[k].position, v.position) && same(scanned[k].normal, v.normal))
+        expected = static_cast<int>(k);
+    if (expected < 0) {
+      expected = static_cast<int>(scanned.size());
+      scanned.push_back(v);
+    }
+    ASSERT_EQ(expected, object.FindOrAddVertex(v.bone, v.position, v.normal)) << "call " << i;
+  }
+  EXPECT_EQ(static_cast<int>(scanned.size()), object.Positions.Count());
 }
 
 TEST(FindOrAddVertex, WithTwoBonesPerVertexTheFirstWeightMustBeOne) {
