@@ -60,6 +60,6 @@ TEST_P(SmdSweep, EveryChangedByteGivesACleanErrorOrASoundModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SmdSweep, ::testing::Values("strip.smd", "weighted.smd", "wave.smd"),
-                         [](const auto& info) { return info.param.substr(0, info.param.find('.')); });
+                         [](const auto& fixture) { return fixture.param.substr(0, fixture.param.find('.')); });
 
 }  // namespace
