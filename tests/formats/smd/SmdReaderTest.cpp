@@ -102,7 +102,9 @@ TEST(SmdNumbers, IntegersAreWholeDecimalFieldsThatFit32Bits) {
   for (const Case& c : cases) {
     std::int32_t value = 0;
     EXPECT_EQ(c.valid, ParseSmdInteger(c.text, value)) << c.text;
-    if (c.valid) EXPECT_EQ(c.value, value) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(c.value, value) << c.text;
+    }
   }
 }
 
