@@ -5,7 +5,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "formats/RegisterMeshFormats.h"
+#include "mesh/GLActor.h"
 #include "tools/modelgen/Chunk3DSWriter.h"
+#include "tools/modelgen/FlagLayout.h"
+#include "tools/modelgen/StripeModel.h"
 
 namespace {
 
@@ -20,6 +24,12 @@ void WriteStar(const std::string& folder) {
   WriteFile(folder + "/velmoras.3ds", Build3DSFile("Star", BuildStarMesh(StarShape{}), gold));
 }
 
+void WriteStripe(const std::string& path, float left) {
+  TGLActor stripe;
+  BuildStripeModel(stripe, StripeShape{left, flag_layout::kRightEdge});
+  stripe.SaveToFile(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,7 +38,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    WriteStar(argv[1]);
+    RegisterMeshFormats();
+    const std::string folder = argv[1];
+    WriteStar(folder);
+    WriteStripe(folder + "/velmora1.smd", flag_layout::kCantonRightEdge);  // beside the canton
+    WriteStripe(folder + "/velmora2.smd", flag_layout::kLeftEdge);         // full width
   } catch (const std::exception& error) {
     std::fprintf(stderr, "velmora-modelgen: %s\n", error.what());
     return 1;
