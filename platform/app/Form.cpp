@@ -1,0 +1,88 @@
+#include "platform/app/Form.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+
+#include "platform/app/Application.h"
+#include "platform/app/Cursor.h"
+#include "platform/app/ForeignWindow.h"
+
+TForm::TForm(int left, int top, int width, int height, const char* caption)
+    : Fl_Double_Window(left, top, width, height, caption) {
+  // Controls keep their place and size from the top-left corner when the form is resized; those
+  // that reach the right or bottom edge stretch with it.
+  resizable(new Fl_Box(width - 1, height - 1, 1, 1));
+  end();
+  callback(WindowCallback);
+}
+
+TForm::~TForm() { components_.clear(); }
+
+void TForm::LoadedAll() {
+  for (auto& component : components_) component->Loaded();
+}
+
+void TForm::PreviewKeyPress(char key) {
+  if (KeyPreview && OnKeyPress) OnKeyPress(key);
+}
+
+// A window manager honours full screen only on a resizable window, and only when asked before the
+// window is mapped (asking later makes a new X window and loses its GL context).
+void TForm::ApplyWindowSettings() {
+  if (borderStyle_ == bsNone) border(0);
+  if (windowState_ == wsMaximized) fullscreen();
+}
+
+void TForm::ShowInsideParent() {
+  border(0);
+  set_override();
+  Fl_Double_Window::show();
+  ReparentInto(*this, parentWindow_);
+}
+
+void TForm::Show() {
+  if (!shown()) {
+    if (parentWindow_ != 0) {
+      ShowInsideParent();
+    } else {
+      ApplyWindowSettings();
+      Fl_Double_Window::show();
+    }
+  } else {
+    Fl_Double_Window::show();
+  }
+  SetWindowCursor(*this, cursorShape_);
+}
+
+void TForm::Close() {
+  if (OnCloseQuery && !OnCloseQuery()) return;
+  hide();
+  if (Application().MainForm() == this) Application().Terminate();
+}
+
+TModalResult TForm::ShowModal() {
+  modalResult_ = mrNone;
+  set_modal();
+  Show();
+  while (shown()) Fl::wait();
+  return modalResult_;
+}
+
+void TForm::SetModalResult(TModalResult result) {
+  modalResult_ = result;
+  if (result != mrNone) hide();
+}
+
+int TForm::handle(int event) {
+  const int handled = Fl_Double_Window::handle(event);
+  if (event == FL_MOVE && OnMouseMove) OnMouseMove(Fl::event_x(), Fl::event_y());
+  if (event == FL_MOUSEWHEEL && !handled && OnMouseWheel) {
+    return OnMouseWheel(-120 * Fl::event_dy(), Fl::event_x(), Fl::event_y()) ? 1 : 0;
+  }
+  return handled;
+}
+
+// Escape does not close a form (only a button marked as cancel would); the close box does.
+void TForm::WindowCallback(Fl_Widget* widget, void*) {
+  if (Fl::event() == FL_CLOSE) static_cast<TForm*>(widget)->Close();
+}
