@@ -85,7 +85,17 @@ TLabel::TLabel(Fl_Group& parent, TBounds bounds, const std::string& caption, con
       font_(font) {
   box(FL_NO_BOX);
   ApplyFont(*this, font);
+  AutoSize();
   parent.add(this);
+}
+
+// Labels size themselves to their caption: a face wider than the one the layout was made with
+// widens the label instead of cutting its text.
+void TLabel::AutoSize() {
+  fl_open_display();
+  fl_font(labelfont(), labelsize());
+  const int textWidth = static_cast<int>(fl_width(caption_.c_str())) + 1;
+  if (textWidth > w()) size(textWidth, h());
 }
 
 void TLabel::draw() {

@@ -59,6 +59,7 @@ class TLabel : public Fl_Box {
   int handle(int event) override;
 
  private:
+  void AutoSize();
   std::string caption_;
   TFontSpec font_;
 };
