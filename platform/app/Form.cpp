@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
+#include <FL/x.H>
 
 #include "platform/app/Application.h"
 #include "platform/app/Cursor.h"
@@ -40,6 +41,17 @@ void TForm::ShowInsideParent() {
   ReparentInto(*this, parentWindow_);
 }
 
+namespace {
+
+// FLTK names only the windows a window manager looks after; the preview window and a full-screen
+// window on a display without a window manager are override-redirect and would stay nameless
+// to tools that find windows by name.
+void NameOverrideWindow(Fl_Window& window) {
+  if (window.label() != nullptr && fl_xid(&window) != 0) XStoreName(fl_display, fl_xid(&window), window.label());
+}
+
+}  // namespace
+
 void TForm::Show() {
   if (!shown()) {
     if (parentWindow_ != 0) {
@@ -52,6 +64,7 @@ void TForm::Show() {
     Fl_Double_Window::show();
   }
   SetWindowCursor(*this, cursorShape_);
+  NameOverrideWindow(*this);
 }
 
 void TForm::Close() {

@@ -124,7 +124,7 @@ void SaverTest::StartServer() {
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   const std::string fd = std::to_string(pipeFds[1]);
-  std::vector<std::string> argv{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+  std::vector<std::string> argv{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"};
   auto args = CStrings(argv);
   ASSERT_EQ(posix_spawnp(&server_, "Xvfb", nullptr, nullptr, args.data(), environ), 0);
   close(pipeFds[1]);

@@ -175,7 +175,8 @@ TEST_F(RunModes, PreviewShowsThePictureInsideTheHostWindowUntilItIsDestroyed) {
   EXPECT_EQ(geometry.height, 150);
   const Image inHost = Shot(std::stoul(hostId));
   EXPECT_GT(MeanBrightness(inHost, 8, 8, 136, 96), 60) << "the still picture at the top-left";
-  EXPECT_LT(MeanBrightness(inHost, 160, 120, 40, 30), 60) << "outside the picture: the plain window";
+  // Outside the picture the form's plain face (light grey) covers the host's dark blue.
+  EXPECT_GT(MeanBrightness(inHost, 160, 120, 40, 30), 150) << "the form does not cover the host";
   host.WaitExit(0);
   kill(host.Pid(), SIGKILL);
   EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
