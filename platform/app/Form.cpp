@@ -7,6 +7,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Cursor.h"
 #include "platform/app/ForeignWindow.h"
+#include "platform/app/WindowManager.h"
 
 TForm::TForm(int left, int top, int width, int height, const char* caption)
     : Fl_Double_Window(left, top, width, height, caption) {
@@ -59,6 +60,10 @@ void TForm::Show() {
     } else {
       ApplyWindowSettings();
       Fl_Double_Window::show();
+      if (formStyle_ == fsStayOnTop) {
+        AskStayOnTop(*this);
+        AskForFocus(*this);
+      }
     }
   } else {
     Fl_Double_Window::show();

@@ -152,7 +152,10 @@ TEST_F(RunModes, APasswordSettingOfTheWrongTypeIsReportedAndTheRunGoesOn) {
     MovePointerInto(message, 20, 20);
     Keys("Return");
   }
-  MovePointerInto(window, 300, 300);
+  // A window manager may leave the focus elsewhere once the message box has gone; a click (which
+  // does not end the run) gives it back, as a user would.
+  ClickIn(window, 300, 300);
+  EXPECT_TRUE(saver.Running());
   EXPECT_TRUE(CursorHidden()) << "the cursor stays hidden after the error";
   WriteSettings("[Control Panel\\Desktop]\nScreenSaveUsePassword=dword:00000001\n");
   Keys("k");  // a set password value asks nothing here: the saver ends
