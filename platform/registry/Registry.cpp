@@ -22,6 +22,16 @@ std::string ConfigHome() {
   throw ERegistryException("Failed to set data for '" + name + "'");
 }
 
+// A missing value and a value of another type fail alike, as the registry's typed reads did.
+template <class T>
+T Decoded(const std::optional<std::string>& raw, std::optional<T> (*decode)(const std::string&),
+          const std::string& name) {
+  if (!raw) ThrowInvalidType(name);
+  const std::optional<T> value = decode(*raw);
+  if (!value) ThrowInvalidType(name);
+  return *value;
+}
+
 }  // namespace
 
 std::string RegistryStorePath() { return ConfigHome() + "/velmora/registry.ini"; }
@@ -52,19 +62,11 @@ bool TRegistry::ValueExists(const std::string& name) const {
 }
 
 std::string TRegistry::ReadString(const std::string& name) const {
-  const auto raw = RawValue(name);
-  if (!raw) ThrowInvalidType(name);
-  const auto text = registry_value::DecodeString(*raw);
-  if (!text) ThrowInvalidType(name);
-  return *text;
+  return Decoded(RawValue(name), registry_value::DecodeString, name);
 }
 
 std::int32_t TRegistry::ReadInteger(const std::string& name) const {
-  const auto raw = RawValue(name);
-  if (!raw) ThrowInvalidType(name);
-  const auto value = registry_value::DecodeInteger(*raw);
-  if (!value) ThrowInvalidType(name);
-  return *value;
+  return Decoded(RawValue(name), registry_value::DecodeInteger, name);
 }
 
 void TRegistry::WriteRaw(const std::string& name, const std::string& raw) {
