@@ -18,7 +18,11 @@ TForm::TForm(int left, int top, int width, int height, const char* caption)
   callback(WindowCallback);
 }
 
-TForm::~TForm() { components_.clear(); }
+// Controls go first: a viewer still refers to the scene that a component owns.
+TForm::~TForm() {
+  clear();
+  components_.clear();
+}
 
 void TForm::LoadedAll() {
   for (auto& component : components_) component->Loaded();
@@ -93,7 +97,7 @@ void TForm::SetModalResult(TModalResult result) {
 
 int TForm::handle(int event) {
   const int handled = Fl_Double_Window::handle(event);
-  if (event == FL_MOVE && OnMouseMove) OnMouseMove(Fl::event_x(), Fl::event_y());
+  if (event == FL_MOVE && !handled && OnMouseMove) OnMouseMove(Fl::event_x(), Fl::event_y());
   if (event == FL_MOUSEWHEEL && !handled && OnMouseWheel) {
     return OnMouseWheel(-120 * Fl::event_dy(), Fl::event_x(), Fl::event_y()) ? 1 : 0;
   }

@@ -53,7 +53,7 @@ class TForm : public Fl_Double_Window {
   bool KeyPreview = false;
   // Character keys (text-producing ones only), seen first when KeyPreview is on.
   std::function<void(char key)> OnKeyPress;
-  // Pointer moves over the form's own area, in form pixels.
+  // Pointer moves over the form's own area (not over a control that takes them), in form pixels.
   std::function<void(int x, int y)> OnMouseMove;
   // A wheel notch away from the user is +120. True when handled.
   std::function<bool(int wheelDelta, int x, int y)> OnMouseWheel;
