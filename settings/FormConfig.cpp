@@ -79,7 +79,6 @@ void TFormConfig::CreateSettings() {
 }
 
 void TFormConfig::FormCreate() {
-  EditText->take_focus();
   EditText->SetText(ReadUserText());
 }
 

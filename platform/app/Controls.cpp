@@ -177,3 +177,9 @@ TEdit::TEdit(Fl_Group& parent, TBounds bounds, const TFontSpec& font)
   maximum_size(INT_MAX);
   parent.add(this);
 }
+
+int TEdit::handle(int event) {
+  const int handled = Fl_Input::handle(event);
+  if (event == FL_FOCUS && Fl::event() != FL_PUSH) position(size(), 0);
+  return handled;
+}

@@ -92,10 +92,12 @@ class TButton : public Fl_Button {
   std::string caption_;
 };
 
-// A single-line edit box without a length limit; text is UTF-8.
+// A single-line edit box without a length limit; text is UTF-8. Focus that does not come from a
+// click (the dialog opening, Tab) selects the whole text, so typing replaces it.
 class TEdit : public Fl_Input {
  public:
   TEdit(Fl_Group& parent, TBounds bounds, const TFontSpec& font);
   std::string Text() const { return value(); }
   void SetText(const std::string& text) { value(text.c_str()); }
+  int handle(int event) override;
 };

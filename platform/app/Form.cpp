@@ -74,6 +74,9 @@ void TForm::Show() {
   }
   SetWindowCursor(*this, cursorShape_);
   NameOverrideWindow(*this);
+  // The first control in tab order takes the focus now, not when a window manager (if there is
+  // one) gets round to focusing the window.
+  if (!contains(Fl::focus())) take_focus();
 }
 
 void TForm::Close() {

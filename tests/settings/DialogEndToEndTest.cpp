@@ -46,6 +46,29 @@ TEST_F(Dialog, FirstRunShowsTheDefaultAndCreatesTheKey) {
   EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();
 }
 
+TEST_F(Dialog, TheEditBoxHasTheFocusWithItsTextSelected) {
+  e2e::Process* saver = nullptr;
+  const unsigned long dialog = Open(saver);
+  ASSERT_NE(dialog, 0u) << saver->Log();
+  MovePointerInto(dialog, 200, 300);  // an empty spot: keys follow the pointer without a window manager
+  Type("typed");
+  ClickIn(dialog, kSaveX, kSaveY);
+  EXPECT_TRUE(StoredTextIs("typed")) << ReadSettings();
+}
+
+// Tab order: the edit box, Cancel and OK (both clipped away, yet in the order), Save, Close.
+TEST_F(Dialog, ThreeTabsFromTheEditBoxReachSave) {
+  e2e::Process* saver = nullptr;
+  const unsigned long dialog = Open(saver);
+  ASSERT_NE(dialog, 0u) << saver->Log();
+  MovePointerInto(dialog, 200, 300);
+  Type("tabbed");
+  Keys("Tab Tab Tab space");
+  EXPECT_TRUE(StoredTextIs("tabbed")) << ReadSettings();
+  Keys("Tab space");  // Close
+  EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();
+}
+
 TEST_F(Dialog, SaveStoresTheTrimmedTextAndCloseKeepsIt) {
   e2e::Process* saver = nullptr;
   const unsigned long dialog = Open(saver);
