@@ -9,6 +9,7 @@
 #include "platform/app/Form.h"
 #include "platform/registry/Registry.h"
 #include "saver/ScreenSaver.h"
+#include "tests/support/ScopedTemp.h"
 
 namespace fs = std::filesystem;
 
@@ -17,10 +18,6 @@ namespace {
 class ScreenSaverComponent : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/velmora-saver-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
     saver_.OnCloseQuery = [this](TScreenSaver&, bool& canClose) {
       ++queries_;
       canClose = allowClose_;
@@ -30,13 +27,14 @@ class ScreenSaverComponent : public ::testing::Test {
       return true;
     };
   }
-  void TearDown() override { fs::remove_all(dir_); }
   void WritePasswordValue(const std::string& spelling) {
     fs::create_directories(dir_ + "/velmora");
     std::ofstream(dir_ + "/velmora/registry.ini") << "[Control Panel\\Desktop]\nScreenSaveUsePassword=" << spelling << "\n";
   }
 
-  std::string dir_;
+  test_support::ScopedTempFolder folder_{"velmora-saver"};
+  const std::string dir_ = folder_.Path();
+  test_support::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", dir_};
   TForm form_{0, 0, 100, 100, "test"};
   TScreenSaver& saver_ = form_.AddComponent<TScreenSaver>();
   int queries_ = 0;

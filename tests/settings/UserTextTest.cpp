@@ -8,6 +8,7 @@
 
 #include "platform/registry/Registry.h"
 #include "settings/UserText.h"
+#include "tests/support/ScopedTemp.h"
 
 namespace fs = std::filesystem;
 
@@ -15,18 +16,6 @@ namespace {
 
 class UserTextStore : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velmora-usertext-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    saved_ = saved ? std::optional<std::string>(saved) : std::nullopt;
-    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    if (saved_) setenv("XDG_CONFIG_HOME", saved_->c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(dir_);
-  }
   std::string FileText() const {
     std::ifstream in(dir_ + "/velmora/registry.ini");
     std::stringstream text;
@@ -38,8 +27,9 @@ class UserTextStore : public ::testing::Test {
     std::ofstream(dir_ + "/velmora/registry.ini") << text;
   }
 
-  std::string dir_;
-  std::optional<std::string> saved_;
+  test_support::ScopedTempFolder folder_{"velmora-usertext"};
+  const std::string dir_ = folder_.Path();
+  test_support::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", dir_};
 };
 
 TEST(TrimText, RemovesBlanksAndControlCharactersAtBothEnds) {

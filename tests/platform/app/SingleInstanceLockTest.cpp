@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/app/SingleInstanceLock.h"
+#include "tests/support/ScopedTemp.h"
 
 namespace fs = std::filesystem;
 
@@ -13,14 +14,9 @@ namespace {
 
 class LockFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velmora-lock-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string dir_;
+  test_support::ScopedTempFolder folder_{"velmora-lock"};
+  const std::string dir_ = folder_.Path();
+  test_support::ScopedEnvironment runtime_{"XDG_RUNTIME_DIR", dir_};
 };
 
 TEST_F(LockFolder, HeldByOneAtATimeAndFreedWithItsObject) {
@@ -45,13 +41,10 @@ TEST_F(LockFolder, NamesNeverLeaveTheFolder) {
 }
 
 TEST(LockPath, WithoutARuntimeFolderAPerUserFileInTmp) {
-  const char* saved = std::getenv("XDG_RUNTIME_DIR");
-  const std::string runtime = saved ? saved : "";
-  unsetenv("XDG_RUNTIME_DIR");
+  test_support::ScopedEnvironment runtime("XDG_RUNTIME_DIR", std::nullopt);
   EXPECT_EQ(TSingleInstanceLock::LockPath("N"), "/tmp/velmora-" + std::to_string(getuid()) + "-N.lock");
-  setenv("XDG_RUNTIME_DIR", "relative", 1);
+  runtime.Set("relative");
   EXPECT_EQ(TSingleInstanceLock::LockPath("N"), "/tmp/velmora-" + std::to_string(getuid()) + "-N.lock");
-  if (saved) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1); else unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/registry/Registry.h"
+#include "tests/support/ScopedTemp.h"
 
 namespace fs = std::filesystem;
 
@@ -19,13 +20,6 @@ namespace {
 
 class RegistryFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velmora-registry-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/velmora/registry.ini";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void WriteFile(const std::string& content) {
     fs::create_directories(fs::path(path_).parent_path());
@@ -43,8 +37,9 @@ class RegistryFile : public ::testing::Test {
     return registry;
   }
 
-  std::string dir_;
-  std::string path_;
+  test_support::ScopedTempFolder folder_{"velmora-registry"};
+  const std::string dir_ = folder_.Path();
+  const std::string path_ = dir_ + "/velmora/registry.ini";
 };
 
 template <class F>
@@ -188,17 +183,13 @@ TEST_F(RegistryFile, AWriterKilledMidSaveLeavesTheOldOrTheNewText) {
 }
 
 TEST(RegistryStorePath, FollowsXdgConfigHomeAndFallsBackToHome) {
-  const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
-  const char* savedHome = std::getenv("HOME");
-  const std::string xdg = savedXdg ? savedXdg : "";
-  const std::string home = savedHome ? savedHome : "";
-  setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
+  test_support::ScopedEnvironment xdg("XDG_CONFIG_HOME", "/somewhere/config");
+  test_support::ScopedEnvironment home("HOME", "/home/someone");
   EXPECT_EQ(RegistryStorePath(), "/somewhere/config/velmora/registry.ini");
-  setenv("XDG_CONFIG_HOME", "relative/config", 1);  // not absolute: ignored, as XDG says
-  setenv("HOME", "/home/someone", 1);
+  xdg.Set("relative/config");  // not absolute: ignored, as XDG says
   EXPECT_EQ(RegistryStorePath(), "/home/someone/.config/velmora/registry.ini");
-  if (savedXdg) setenv("XDG_CONFIG_HOME", xdg.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
-  if (savedHome) setenv("HOME", home.c_str(), 1); else unsetenv("HOME");
+  xdg.Set(std::nullopt);
+  EXPECT_EQ(RegistryStorePath(), "/home/someone/.config/velmora/registry.ini");
 }
 
 }  // namespace
