@@ -22,3 +22,6 @@ endif()
 if(VELMORA_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
+
+# The shared corpus of real model files; tests that need it skip when it is absent.
+set(VELMORA_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" CACHE PATH "Folder of the shared 3DS and SMD corpus")

@@ -5,15 +5,7 @@
 #include <map>
 #include <utility>
 
-namespace {
-
-std::string InstalledFamily(const std::string& family) {
-  if (family == "MS Sans Serif") return "DejaVu Sans";
-  if (family == "Arial") return "Liberation Sans";
-  return family;
-}
-
-}  // namespace
+#include "platform/fonts/FontLookup.h"
 
 Fl_Font FormFont(const std::string& family, bool bold) {
   static std::map<std::pair<std::string, bool>, Fl_Font> fonts;
@@ -22,7 +14,7 @@ Fl_Font FormFont(const std::string& family, bool bold) {
   if (const auto found = fonts.find(key); found != fonts.end()) return found->second;
   // Xft font names start with a style letter: ' ' plain, 'B' bold. FLTK keeps the pointer.
   static std::map<Fl_Font, std::string> names;
-  names[next] = (bold ? "B" : " ") + InstalledFamily(family);
+  names[next] = (bold ? "B" : " ") + StandInFamily(family);
   Fl::set_font(next, names[next].c_str());
   fonts[key] = next;
   return next++;

@@ -1,7 +1,6 @@
 #pragma once
-// Fonts named the way the forms library named them, mapped to installed faces explicitly:
-// "MS Sans Serif" -> DejaVu Sans, "Arial" -> Liberation Sans. Other names are passed to the
-// font system as they are.
+// Fonts named the way the forms library named them, mapped to the installed stand-in families
+// (StandInFamily: "MS Sans Serif" -> DejaVu Sans, "Arial" -> Liberation Sans...).
 #include <FL/Enumerations.H>
 
 #include <string>

@@ -1,0 +1,78 @@
+#include "platform/fonts/FontLookup.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+namespace {
+
+struct StandIn {
+  const char* windowsName;
+  const char* family;
+};
+
+constexpr StandIn kStandIns[] = {
+    {"arial", "Liberation Sans"},
+    {"times new roman", "Liberation Serif"},
+    {"courier new", "Liberation Mono"},
+    {"ms sans serif", "DejaVu Sans"},
+};
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+struct PatternDeleter {
+  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+Pattern Query(const std::string& family, TFontStyles style) {
+  Pattern pattern(FcPatternCreate());
+  if (!pattern) throw std::runtime_error("fontconfig: cannot create a pattern");
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, (style & fsBold) != 0 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern.get(), FC_SLANT, (style & fsItalic) != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  return pattern;
+}
+
+bool HasFamily(FcPattern* match, const std::string& family) {
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    if (Lower(reinterpret_cast<const char*>(name)) == Lower(family)) return true;
+  return false;
+}
+
+}  // namespace
+
+FontNotInstalledError::FontNotInstalledError(const std::string& name, const std::string& family)
+    : std::runtime_error("font \"" + name + "\" is not installed (looked for family \"" + family + "\")"),
+      name_(name) {}
+
+std::string StandInFamily(const std::string& windowsName) {
+  const std::string key = Lower(windowsName);
+  for (const StandIn& standIn : kStandIns)
+    if (key == standIn.windowsName) return standIn.family;
+  return windowsName;
+}
+
+FontFile FindFontFile(const std::string& windowsName, TFontStyles style) {
+  if (!FcInit()) throw std::runtime_error("fontconfig: cannot load its configuration");
+  const std::string family = StandInFamily(windowsName);
+  Pattern query = Query(family, style);
+  FcResult result = FcResultNoMatch;
+  Pattern match(FcFontMatch(nullptr, query.get(), &result));
+  if (!match || !HasFamily(match.get(), family)) throw FontNotInstalledError(windowsName, family);
+  FcChar8* path = nullptr;
+  int index = 0;
+  if (FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch)
+    throw FontNotInstalledError(windowsName, family);
+  FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+  return {reinterpret_cast<const char*>(path), index, family};
+}

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <cmath>
+#include <memory>
+
+#include "platform/fonts/FreeTypeFace.h"
+#include "platform/fonts/OutlineExtruder.h"
+#include "platform/gl/OffscreenContext.h"
+#include "tests/Feedback.h"
+
+namespace {
+
+class OutlineExtruder : public ::testing::Test {
+ protected:
+  void SetUp() override { context = std::make_unique<OffscreenGLContext>(8, 8); }
+
+  // Builds the glyph of code alone and captures what its list draws.
+  std::vector<FeedbackPolygon> Glyph(const FontFile& font, unsigned char code, float extrusion,
+                                     TGlyphMetricsFloat& metrics) {
+    const GLuint list = glGenLists(1);
+    BuildGlyphLists(font, code, 1, list, 0, extrusion, &metrics);
+    auto polygons = CapturePolygons([list] { glCallList(list); }, 4);
+    glDeleteLists(list, 1);
+    return polygons;
+  }
+
+  std::unique_ptr<OffscreenGLContext> context;
+};
+
+// The outline's filled area in square ems, filled independently by FreeType's own rasteriser
+// (non-zero rule) at 512 pixels an em.
+double OutlineArea(const FontFile& font, unsigned char code) {
+  constexpr int kPixelsPerEm = 512;
+  FreeTypeFace face(font);
+  FT_Load_Glyph(face.Get(), face.GlyphIndex(code), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
+  FT_Outline& outline = face.Get()->glyph->outline;
+  // Font units to 26.6 pixels, then clear of the bitmap's lower-left corner.
+  const auto factor = static_cast<FT_Fixed>(65536.0 * kPixelsPerEm * 64 / face.Get()->units_per_EM);
+  FT_Matrix scale{factor, 0, 0, factor};
+  FT_Outline_Transform(&outline, &scale);
+  FT_Outline_Translate(&outline, kPixelsPerEm * 64 / 4, kPixelsPerEm * 64 / 2);
+  const int width = kPixelsPerEm * 2, height = kPixelsPerEm * 2;
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
+  FT_Bitmap bitmap{};
+  bitmap.rows = static_cast<unsigned>(height);
+  bitmap.width = static_cast<unsigned>(width);
+  bitmap.pitch = width;
+  bitmap.buffer = pixels.data();
+  bitmap.num_grays = 256;
+  bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+  FT_Library library = nullptr;
+  FT_Init_FreeType(&library);
+  FT_Outline_Get_Bitmap(library, &outline, &bitmap);
+  FT_Done_FreeType(library);
+  double covered = 0;
+  for (unsigned char p : pixels) covered += p / 255.0;
+  return covered / (static_cast<double>(kPixelsPerEm) * kPixelsPerEm);
+}
+
+TEST_F(OutlineExtruder, FrontFacesCoverExactlyTheFilledOutline) {
+  // Holes (o, e, 8, B, %), an accented capital whose accent overlaps nothing and one whose
+  // contours overlap in some fonts, and a euro sign from the 0x80 block.
+  const FontFile font = FindFontFile("Arial", fsBold);
+  for (const int code : {int{'o'}, int{'e'}, int{'8'}, int{'B'}, int{'%'}, int{'H'}, 0xC5, 0xC7, 0x80}) {
+    TGlyphMetricsFloat metrics;
+    const std::vector<FeedbackPolygon> polygons = Glyph(font, static_cast<unsigned char>(code), 0.1f, metrics);
+    double frontArea = 0, backArea = 0;
+    for (const FeedbackPolygon& polygon : polygons) {
+      const bool front = polygon.size() == 3 && std::fabs(polygon[0].z) < 1e-5f && std::fabs(polygon[1].z) < 1e-5f &&
+                         std::fabs(polygon[2].z) < 1e-5f;
+      const bool back = polygon.size() == 3 && std::fabs(polygon[0].z + 0.1f) < 1e-5f;
+      if (front) {
+        EXPECT_GE(SignedArea(polygon), -1e-9) << "front triangle wound clockwise in code " << code;
+        frontArea += SignedArea(polygon);
+      }
+      if (back) {
+        EXPECT_LE(SignedArea(polygon), 1e-9) << "back triangle wound counter-clockwise in code " << code;
+        backArea -= SignedArea(polygon);
+      }
+    }
+    const double expected = OutlineArea(font, static_cast<unsigned char>(code));
+    EXPECT_NEAR(expected, frontArea, expected * 0.01) << "code " << code;
+    EXPECT_NEAR(frontArea, backArea, 1e-5) << "code " << code;
+  }
+}
+
+// Mesa's feedback mode drops quads that its display-list compiler merged with the triangles
+// before them, so the walls are checked by drawing: each side of an I seen straight on, lit from
+// the eye, with back faces culled. A wall wound inwards is culled; one whose normal points
+// inwards stays black.
+TEST_F(OutlineExtruder, SideWallsFaceOutwardsAndSpanTheExtrusion) {
+  context->Resize(64, 64);
+  const FontFile font = FindFontFile("Arial", 0);
+  const GLuint list = glGenLists(1);
+  TGlyphMetricsFloat metrics;
+  BuildGlyphLists(font, 'I', 1, list, 0, 0.25f, &metrics);
+  const float centreX = metrics.gmfptGlyphOriginX + metrics.gmfBlackBoxX / 2;
+  const float centreY = metrics.gmfptGlyphOriginY - metrics.gmfBlackBoxY / 2;
+  struct Side {
+    const char* name;
+    float angle, axisX, axisY;  // turns that side towards the eye
+    float width, height;        // the wall as seen, in em
+  };
+  const Side sides[] = {
+      {"right", -90, 0, 1, 0.25f, metrics.gmfBlackBoxY},
+      {"left", 90, 0, 1, 0.25f, metrics.gmfBlackBoxY},
+      {"top", 90, 1, 0, metrics.gmfBlackBoxX, 0.25f},
+      {"bottom", -90, 1, 0, metrics.gmfBlackBoxX, 0.25f},
+  };
+  const GLfloat towardsEye[] = {0, 0, 1, 0}, white[] = {1, 1, 1, 1}, black[] = {0, 0, 0, 1};
+  for (const Side& side : sides) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1, 1, -1, 1, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glLightfv(GL_LIGHT0, GL_POSITION, towardsEye);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, black);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_CULL_FACE);
+    glRotatef(side.angle, side.axisX, side.axisY, 0);
+    glTranslatef(-centreX, -centreY, 0.125f);
+    glCallList(list);
+    const Image image = context->ReadPixels();
+    int bright = 0;
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4) bright += image.pixels[i] > 200;
+    // 32 pixels an em.
+    EXPECT_NEAR(side.width * side.height * 32 * 32, bright, (side.width + side.height) * 32 * 2) << side.name;
+  }
+  glDeleteLists(list, 1);
+}
+
+TEST_F(OutlineExtruder, MetricsAreTheWindowsRecordInEmUnits) {
+  const FontFile font = FindFontFile("Arial", 0);
+  struct Case {
+    unsigned char code;
+    bool drawn;
+    bool advances;
+  };
+  const Case cases[] = {{'H', true, true}, {' ', false, true}, {0x0D, false, false}, {0x81, false, false}};
+  for (const Case& c : cases) {
+    TGlyphMetricsFloat metrics;
+    const std::vector<FeedbackPolygon> polygons = Glyph(font, c.code, 0, metrics);
+    EXPECT_EQ(c.drawn, !polygons.empty()) << int{c.code};
+    EXPECT_EQ(c.advances, metrics.gmfCellIncX > 0) << int{c.code};
+    EXPECT_EQ(0, metrics.gmfCellIncY);
+    if (!c.drawn) {
+      EXPECT_EQ(0, metrics.gmfBlackBoxX);
+      EXPECT_EQ(0, metrics.gmfptGlyphOriginY);
+    }
+  }
+  // Liberation Sans's H: 0.722 em advance (Arial's), 0.688 em tall on the baseline.
+  TGlyphMetricsFloat h;
+  const std::vector<FeedbackPolygon> polygons = Glyph(font, 'H', 0, h);
+  EXPECT_NEAR(0.722f, h.gmfCellIncX, 0.001f);
+  EXPECT_NEAR(0.688f, h.gmfptGlyphOriginY, 0.001f);
+  EXPECT_NEAR(h.gmfptGlyphOriginY, h.gmfBlackBoxY, 1e-6f);
+  float top = -1, left = 1;
+  for (const FeedbackPolygon& polygon : polygons)
+    for (const TAffineVector& v : polygon) top = std::max(top, v.y), left = std::min(left, v.x);
+  EXPECT_NEAR(h.gmfptGlyphOriginY, top, 1e-5f);
+  EXPECT_NEAR(h.gmfptGlyphOriginX, left, 1e-5f);
+}
+
+TEST_F(OutlineExtruder, EachListEndsByMovingToTheNextCharacter) {
+  const FontFile font = FindFontFile("Arial", 0);
+  const GLuint base = glGenLists(2);
+  TGlyphMetricsFloat metrics[2];
+  BuildGlyphLists(font, 'H', 2, base, 0, 0, metrics);  // H and I
+  float secondLeft = 100;
+  const auto polygons = CapturePolygons([base] {
+    glCallList(base);
+    glCallList(base + 1);
+  });
+  for (const FeedbackPolygon& polygon : polygons)
+    for (const TAffineVector& v : polygon)
+      if (v.x > metrics[0].gmfCellIncX - 0.01f) secondLeft = std::min(secondLeft, v.x);
+  EXPECT_NEAR(metrics[0].gmfCellIncX + metrics[1].gmfptGlyphOriginX, secondLeft, 1e-5f);
+  glDeleteLists(base, 2);
+}
+
+}  // namespace

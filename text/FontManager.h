@@ -1,0 +1,90 @@
+#pragma once
+// Glyph display lists shared by every extruded text in the process. An entry holds one block of
+// lists (one per character code of its range) for one key: font name (ASCII letter case
+// ignored), style, extrusion, allowed deviation, first and last code. Entries are counted
+// references; the lists go when the last user lets go.
+//
+// Everything runs on the GUI thread; nothing is locked. The manager lives from its first use to
+// the end of the program.
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/fonts/FontStyle.h"
+#include "platform/fonts/OutlineExtruder.h"
+#include "platform/scene/GLContextHandles.h"
+
+class TFontEntry;
+
+// A user of entries. Told directly (in place of a registered window message) when an entry it
+// holds goes away; it must then forget the entry.
+class TFontManagerClient {
+ public:
+  virtual void FontEntryGone(TFontEntry* entry) = 0;
+
+ protected:
+  ~TFontManagerClient() = default;
+};
+
+// what() is one of the manager's two fixed texts; Detail() says what lay behind it.
+class FontManagerError : public std::runtime_error {
+ public:
+  FontManagerError(const std::string& text, std::string detail) : std::runtime_error(text), detail_(std::move(detail)) {}
+  const std::string& Detail() const { return detail_; }
+
+ private:
+  std::string detail_;
+};
+
+class TFontEntry {
+ public:
+  std::string Name;
+  // The first list of the block; reads 0 outside the context the lists were made in.
+  TGLVirtualHandle ListHandle;
+  TFontStyles Style = 0;
+  float Extrusion = 0;
+  int RefCount = 0;
+  float AllowedDeviation = 0;
+  int FirstChar = 0;
+  int LastChar = 0;
+  // Entry k describes code FirstChar + k.
+  std::array<TGlyphMetricsFloat, 256> GlyphMetrics{};
+  std::vector<TFontManagerClient*> Clients;
+};
+
+class TFontManager {
+ public:
+  TFontManager() = default;
+  // Frees every entry's lists (in their context) and tells its clients.
+  ~TFontManager();
+  TFontManager(const TFontManager&) = delete;
+  TFontManager& operator=(const TFontManager&) = delete;
+
+  static TFontManager& Instance();
+
+  // The entry for the key, counted once more for client, with its lists built in the current
+  // context if they are not there. first..last within 0..255, first <= last.
+  // Throws FontManagerError "FontManager: no more display lists available" or "FontManager: font
+  // creation failed" (a font that is not installed, an unreadable font file); a failed call
+  // leaves the counts and lists as they were before it.
+  TFontEntry* GetFontBase(const std::string& name, TFontStyles style, float extrusion, float deviation, int first,
+                          int last, TFontManagerClient* client);
+  // Counts one user less; with a client, tells it the entry is gone and forgets it. At count 0
+  // the lists are deleted, remaining clients told, and the entry freed. Nothing for no entry.
+  void Release(TFontEntry* entry, TFontManagerClient* client);
+
+  int EntryCount() const { return static_cast<int>(entries_.size()); }
+
+ private:
+  TFontEntry* Find(const std::string& name, TFontStyles style, float extrusion, float deviation, int first,
+                   int last) const;
+  TFontEntry& AddEntry(const std::string& name, TFontStyles style, float extrusion, float deviation, int first,
+                       int last);
+  static void BuildLists(TFontEntry& entry);
+  void Forget(TFontEntry* entry, TFontManagerClient* client, bool tellClient);
+  void Remove(TFontEntry* entry);
+
+  std::vector<std::unique_ptr<TFontEntry>> entries_;
+};
