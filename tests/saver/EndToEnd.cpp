@@ -253,6 +253,15 @@ void SaverTest::WriteSettings(const std::string& text) const {
 
 std::string SaverTest::Opened() const { return ReadFile(dir_ + "/opened.txt"); }
 
+bool Eventually(const std::function<bool()>& predicate, double seconds) {
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!predicate()) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
 double MeanBrightness(const Image& image, int left, int top, int width, int height) {
   double total = 0;
   int count = 0;

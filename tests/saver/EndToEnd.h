@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,10 @@ class SaverTest : public ::testing::Test {
   Process* windowManager_ = nullptr;  // one of processes_
   std::vector<std::unique_ptr<Process>> processes_;
 };
+
+// Polls predicate until it holds or seconds pass; whether it held. For effects that come a little
+// after the event that causes them (a file written after a click).
+bool Eventually(const std::function<bool()>& predicate, double seconds = 5);
 
 // Mean of the RGB channels over a rectangle of image.
 double MeanBrightness(const Image& image, int left, int top, int width, int height);

@@ -32,7 +32,10 @@ class Dialog : public SaverTest {
     Keys("End shift+Home BackSpace");
     Type(text);
   }
-  bool StoredTextIs(const std::string& text) { return ReadSettings().find("\nText=" + text + "\n") != std::string::npos; }
+  // Waits a little for the save that a click or key has started.
+  bool StoredTextIs(const std::string& text) {
+    return e2e::Eventually([&] { return ReadSettings().find("\nText=" + text + "\n") != std::string::npos; });
+  }
 };
 
 TEST_F(Dialog, FirstRunShowsTheDefaultAndCreatesTheKey) {
@@ -153,8 +156,8 @@ TEST_F(Dialog, LinksOpenThePublishersAddresses) {
   ClickIn(dialog, kSiteX, kSiteY);
   ClickIn(dialog, kMailX, kMailY);
   ClickIn(dialog, kDownloadX, kDownloadY);
-  Settle(1.0);
-  EXPECT_EQ(Opened(), "https://velmora.example.org/\nmailto:velmora@example.org\nhttps://velmora.example.org/\n");
+  const std::string expected = "https://velmora.example.org/\nmailto:velmora@example.org\nhttps://velmora.example.org/\n";
+  EXPECT_TRUE(e2e::Eventually([&] { return Opened() == expected; })) << Opened();
   EXPECT_TRUE(saver->Running());
 }
 
