@@ -1,15 +1,26 @@
-// Program entry. Until the run modes arrive the program only identifies itself or, with
-// --snapshot FILE.png [--size WxH], renders one frame of its (still empty) scene offscreen.
+// Program entry: a few whole words first (--snapshot, --help, --version), then the screen saver's
+// own command line through the application object and the main window.
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "platform/app/Application.h"
 #include "platform/gl/OffscreenContext.h"
 #include "platform/image/Image.h"
 #include "platform/scene/GLSceneBuffer.h"
+#include "scene/MainForm.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: velmora [/s | /c | /p WINDOW | /a WINDOW]\n"
+    "       velmora --snapshot FILE.png [--size WIDTHxHEIGHT]\n"
+    "  /s          run full screen\n"
+    "  /c          show the settings (also with no arguments)\n"
+    "  /p WINDOW   show the preview inside the X window WINDOW (decimal or 0x hex)\n"
+    "  /a WINDOW   change the saver password (no such password here: ends at once)\n";
 
 struct SnapshotRequest {
   std::string file;
@@ -23,6 +34,7 @@ bool ParseSize(const char* text, SnapshotRequest& request) {
          request.height > 0 && request.width <= 8192 && request.height <= 8192;
 }
 
+// Offscreen through EGL, with no window: the one GL context this process makes.
 void WriteSnapshot(const SnapshotRequest& request) {
   OffscreenGLContext context(request.width, request.height);
   TGLScene scene;
@@ -32,23 +44,15 @@ void WriteSnapshot(const SnapshotRequest& request) {
   WritePngFile(request.file, context.ReadPixels());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunSnapshot(int argc, char** argv) {
   SnapshotRequest request;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--snapshot") == 0 && i + 1 < argc) {
       request.file = argv[++i];
-    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
-      if (!ParseSize(argv[++i], request)) {
-        std::fprintf(stderr, "velmora: --size wants WIDTHxHEIGHT (1 to 8192 each), got \"%s\"\n", argv[i]);
-        return 2;
-      }
+    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc && !ParseSize(argv[++i], request)) {
+      std::fprintf(stderr, "velmora: --size wants WIDTHxHEIGHT (1 to 8192 each), got \"%s\"\n", argv[i]);
+      return 2;
     }
-  }
-  if (request.file.empty()) {
-    std::printf("Velmora %s\n", VELMORA_VERSION);
-    return 0;
   }
   try {
     WriteSnapshot(request);
@@ -57,4 +61,35 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+bool HasWord(int argc, char** argv, const char* word) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], word) == 0) return true;
+  }
+  return false;
+}
+
+int RunSaver(int argc, char** argv) {
+  TApplication& application = Application();
+  application.Initialize(std::vector<std::string>(argv + 1, argv + argc));
+  application.Guarded([&] { application.CreateForm<TForm1>(); });
+  application.Run();
+  application.DestroyForms();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (HasWord(argc, argv, "--snapshot")) return RunSnapshot(argc, argv);
+  if (HasWord(argc, argv, "--help")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (HasWord(argc, argv, "--version")) {
+    std::printf("Velmora %s\n", VELMORA_VERSION);
+    return 0;
+  }
+  return RunSaver(argc, argv);
 }

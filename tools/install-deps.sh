@@ -9,7 +9,7 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri mesa-utils
   libfltk1.3-dev libx11-dev
   libfontconfig-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core
-  libjpeg-dev libpng-dev libglib2.0-dev
+  libjpeg-dev libpng-dev libglib2.0-dev libxfixes-dev
   xvfb xauth xdotool x11-utils openbox
 )
 

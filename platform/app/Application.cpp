@@ -1,0 +1,75 @@
+#include "platform/app/Application.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Tooltip.H>
+#include <FL/fl_ask.H>
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kTitle = "Velmora";
+
+// Key preview: a form that asks for it sees character keys before the focused control does.
+bool PreviewKey(Fl_Window* window) {
+  if (window == nullptr || Fl::event_text() == nullptr || Fl::event_text()[0] == '\0') return false;
+  auto* form = dynamic_cast<TForm*>(window->top_window());
+  if (form == nullptr) return false;
+  form->PreviewKeyPress(Fl::event_text()[0]);
+  return !form->shown();
+}
+
+int DispatchGuarded(int event, Fl_Window* window) {
+  try {
+    if (event == FL_KEYBOARD && PreviewKey(window)) return 1;
+    return Fl::handle_(event, window);
+  } catch (const std::exception& error) {
+    Application().ShowException(error);
+    return 1;
+  }
+}
+
+}  // namespace
+
+TApplication& TApplication::Instance() {
+  static TApplication application;
+  return application;
+}
+
+void TApplication::Initialize(std::vector<std::string> params) {
+  params_ = std::move(params);
+  Fl::event_dispatch(DispatchGuarded);
+  Fl_Tooltip::enable(1);
+  fl_message_title_default(kTitle);
+}
+
+void TApplication::FinishCreating(TForm& form) {
+  form.LoadedAll();
+  Guarded([&] { form.FormCreate(); });
+}
+
+void TApplication::Run() {
+  TForm* main = MainForm();
+  if (terminated_ || main == nullptr) return;
+  main->Show();
+  while (!terminated_ && main->shown()) Fl::wait();
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  std::fprintf(stderr, "velmora: %s\n", error.what());
+  MessageBox(error.what());
+}
+
+void TApplication::Guarded(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    ShowException(error);
+  }
+}
+
+void TApplication::MessageBox(const std::string& text) { fl_alert("%s", text.c_str()); }
+
+void TApplication::DestroyForms() {
+  while (!forms_.empty()) forms_.pop_back();
+}

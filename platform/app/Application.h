@@ -1,0 +1,64 @@
+#pragma once
+// The application object: the command line, the forms it creates, the message loop (FLTK's),
+// termination and the general error handler.
+//
+// Every event FLTK dispatches, every timer and idle step and every FormCreate runs under the
+// general error handler: an exception that escapes is shown in a message box (and written to
+// stderr as one line) and the program goes on.
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/Form.h"
+
+class TApplication {
+ public:
+  // The one application object of the process.
+  static TApplication& Instance();
+
+  // Installs the error handler around FLTK's event dispatch and keeps params: the command-line
+  // arguments after the program name, as the dispatch table sees them.
+  void Initialize(std::vector<std::string> params);
+  const std::vector<std::string>& Params() const { return params_; }
+
+  // Creates a form: its constructor builds and sets up its components, then each component's
+  // after-load call, then FormCreate under the error handler. The application owns the form until
+  // it ends; the first form created is the main form.
+  template <class F, class... Args>
+  F& CreateForm(Args&&... args) {
+    auto form = std::make_unique<F>(std::forward<Args>(args)...);
+    F& result = *form;
+    forms_.push_back(std::move(form));
+    FinishCreating(result);
+    return result;
+  }
+  TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+  // Shows the main form (unless termination was asked for) and dispatches events until the main
+  // form is hidden or Terminate is called.
+  void Run();
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+
+  // The general error handler.
+  void ShowException(const std::exception& error);
+  // Runs call under the general error handler.
+  void Guarded(const std::function<void()>& call);
+  // A modal message box titled with the application's title.
+  void MessageBox(const std::string& text);
+
+  // Forms are freed in reverse order of creation.
+  void DestroyForms();
+
+ private:
+  TApplication() = default;
+  void FinishCreating(TForm& form);
+
+  std::vector<std::string> params_;
+  std::vector<std::unique_ptr<TForm>> forms_;
+  bool terminated_ = false;
+};
+
+inline TApplication& Application() { return TApplication::Instance(); }

@@ -1,0 +1,36 @@
+#include "platform/app/ForeignWindow.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+namespace {
+
+bool badWindow = false;
+
+int NoteBadWindow(Display*, XErrorEvent*) {
+  badWindow = true;
+  return 0;
+}
+
+}  // namespace
+
+std::optional<ForeignWindowSize> QueryForeignWindow(unsigned long id) {
+  if (id == 0) return std::nullopt;
+  fl_open_display();
+  XSync(fl_display, False);
+  badWindow = false;
+  auto* previous = XSetErrorHandler(NoteBadWindow);
+  XWindowAttributes attributes{};
+  const Status status = XGetWindowAttributes(fl_display, static_cast<Window>(id), &attributes);
+  XSync(fl_display, False);
+  XSetErrorHandler(previous);
+  if (status == 0 || badWindow) return std::nullopt;
+  return ForeignWindowSize{attributes.width, attributes.height};
+}
+
+void ReparentInto(Fl_Window& window, unsigned long parent) {
+  XReparentWindow(fl_display, fl_xid(&window), static_cast<Window>(parent), 0, 0);
+  XSelectInput(fl_display, static_cast<Window>(parent), StructureNotifyMask);
+  XFlush(fl_display);
+}

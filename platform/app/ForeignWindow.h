@@ -1,0 +1,16 @@
+#pragma once
+// Windows of other programs, named by X window id: the preview host's window.
+#include <optional>
+
+class Fl_Window;
+
+struct ForeignWindowSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The size of window id, or none when id is 0 or names no window on the display.
+std::optional<ForeignWindowSize> QueryForeignWindow(unsigned long id);
+// Moves the shown window into parent at (0, 0) and watches parent, so that destroying it closes
+// window (FLTK delivers FL_CLOSE).
+void ReparentInto(Fl_Window& window, unsigned long parent);

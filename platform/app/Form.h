@@ -1,0 +1,87 @@
+#pragma once
+// A top-level window built from a description: components owned in declaration order, the
+// window settings the forms library had (stay-on-top, maximised, borderless, a foreign parent
+// window), key preview, close query, modal showing, and FormCreate.
+//
+// Coordinates are pixels; the form's own bounds are screen pixels, its widgets' are the form's.
+#include <FL/Fl_Double_Window.H>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/app/Component.h"
+
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TWindowState { wsNormal, wsMaximized };
+enum TFormBorderStyle { bsSizeable, bsNone };
+enum TModalResult { mrNone, mrOk, mrCancel };
+
+class TForm : public Fl_Double_Window {
+ public:
+  TForm(int left, int top, int width, int height, const char* caption);
+  ~TForm() override;
+
+  // Creates a component owned by this form, after those created before it.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(*this, std::forward<Args>(args)...);
+    T& result = *component;
+    components_.push_back(std::move(component));
+    return result;
+  }
+  // Each component's after-load call, in creation order.
+  void LoadedAll();
+  // The creation handler, run once after LoadedAll under the general error handler.
+  virtual void FormCreate() {}
+
+  // --- window settings, applied when the form is shown
+  void SetFormStyle(TFormStyle style) { formStyle_ = style; }
+  TFormStyle FormStyle() const { return formStyle_; }
+  void SetWindowState(TWindowState state) { windowState_ = state; }
+  TWindowState WindowState() const { return windowState_; }
+  void SetBorderStyle(TFormBorderStyle style) { borderStyle_ = style; }
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  // An X window to live in as a child (0: a top-level window).
+  void SetParentWindow(unsigned long parent) { parentWindow_ = parent; }
+  unsigned long ParentWindow() const { return parentWindow_; }
+  // The form's own mouse cursor (the display count can still hide it).
+  void SetCursor(Fl_Cursor shape) { cursorShape_ = shape; }
+  Fl_Cursor FormCursor() const { return cursorShape_; }
+
+  // --- events
+  bool KeyPreview = false;
+  // Character keys (text-producing ones only), seen first when KeyPreview is on.
+  std::function<void(char key)> OnKeyPress;
+  // Pointer moves over the form's own area (not over a control that takes them), in form pixels.
+  std::function<void(int x, int y)> OnMouseMove;
+  // A wheel notch away from the user is +120. True when handled.
+  std::function<bool(int wheelDelta, int x, int y)> OnMouseWheel;
+  // Asked before the form closes; false keeps it open.
+  std::function<bool()> OnCloseQuery;
+  void PreviewKeyPress(char key);
+
+  // --- showing and closing
+  void Show();
+  // The close query, then hides; closing the main form ends the application.
+  void Close();
+  // Shows the form and dispatches events until it is hidden; returns how it was closed.
+  TModalResult ShowModal();
+  void SetModalResult(TModalResult result);
+  TModalResult ModalResult() const { return modalResult_; }
+
+  int handle(int event) override;
+
+ private:
+  static void WindowCallback(Fl_Widget* widget, void*);
+  void ApplyWindowSettings();
+  void ShowInsideParent();
+
+  std::vector<std::unique_ptr<TComponent>> components_;
+  TFormStyle formStyle_ = fsNormal;
+  TWindowState windowState_ = wsNormal;
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  unsigned long parentWindow_ = 0;
+  Fl_Cursor cursorShape_ = FL_CURSOR_DEFAULT;
+  TModalResult modalResult_ = mrNone;
+};

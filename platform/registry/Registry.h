@@ -1,0 +1,58 @@
+#pragma once
+// The current user's registry, kept in a GLib key file: one group per key path
+// ("[Software\Drennick]"), one key per value.
+//
+// Values keep the registry's types the way .reg files write them: a string is stored as itself
+// (Text=Hello), or in double quotes when it would otherwise look typed or quoted; a 32-bit
+// integer as "dword:" and eight hex digits. Any other "word:" prefix (hex:, qword:, hex(2):...)
+// marks a value of a type this program neither reads nor writes.
+//
+// The file is $XDG_CONFIG_HOME/velmora/registry.ini (XDG_CONFIG_HOME unset or relative:
+// $HOME/.config). Every change is written at once and atomically (temp file + rename), keeping
+// the groups, keys and comments it does not touch. A file that does not parse reads as empty,
+// with one line on stderr; it is moved aside (never deleted) before a new file is written.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// The registry wrapper's error: what() is the user-facing text ("Invalid data type for 'Text'").
+class ERegistryException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Where the store lives for the present environment.
+std::string RegistryStorePath();
+
+// One open key at a time, like the forms library's registry object. Not shared between threads.
+class TRegistry {
+ public:
+  // storePath: the key file; the default is RegistryStorePath() at construction time.
+  explicit TRegistry(std::string storePath = RegistryStorePath());
+
+  // Opens key (a path of names separated by backslashes). canCreate: a missing key is created and
+  // saved at once. False when the key is missing and not created, or could not be saved.
+  bool OpenKey(const std::string& key, bool canCreate);
+  // The key stays open until closed or another is opened.
+  void CloseKey() { currentKey_.reset(); }
+  bool HasCurrentKey() const { return currentKey_.has_value(); }
+
+  // False without an open key.
+  bool ValueExists(const std::string& name) const;
+  // Throw ERegistryException "Invalid data type for '<name>'" when the value is missing or of
+  // another type (or there is no open key).
+  std::string ReadString(const std::string& name) const;
+  std::int32_t ReadInteger(const std::string& name) const;
+  // Throw ERegistryException "Failed to set data for '<name>'" when there is no open key or the
+  // store cannot be written.
+  void WriteString(const std::string& name, const std::string& value);
+  void WriteInteger(const std::string& name, std::int32_t value);
+
+ private:
+  std::optional<std::string> RawValue(const std::string& name) const;
+  void WriteRaw(const std::string& name, const std::string& raw);
+
+  std::string storePath_;
+  std::optional<std::string> currentKey_;
+};

@@ -1,0 +1,131 @@
+#include "saver/ScreenSaver.h"
+
+#include <FL/Fl.H>
+
+#include <cstdio>
+
+#include "platform/app/Application.h"
+#include "platform/app/Cursor.h"
+#include "platform/app/ForeignWindow.h"
+#include "platform/registry/Registry.h"
+#include "saver/RunMode.h"
+
+void TScreenSaver::Loaded() {
+  switch (ChooseRunMode(Application().Params())) {
+    case TRunMode::Properties:
+      RunProperties();
+      break;
+    case TRunMode::PasswordChange:
+      RunPasswordChange();
+      Application().Terminate();
+      break;
+    case TRunMode::Preview:
+      RunPreview();
+      break;
+    case TRunMode::FullScreen:
+      RunFullScreen();
+      break;
+  }
+}
+
+void TScreenSaver::RunProperties() {
+  if (OnPropertiesRequested) {
+    OnPropertiesRequested(*this);
+    Application().Terminate();
+  } else if (!AboutString.empty()) {
+    Application().MessageBox(AboutString);
+  }
+}
+
+// The system's password-change library does not exist on this platform: the step is skipped as
+// it is where the library is missing.
+void TScreenSaver::RunPasswordChange() {}
+
+void TScreenSaver::RunPreview() {
+  const auto& params = Application().Params();
+  const unsigned long handle = ParseWindowHandle(params.size() > 1 ? params[1] : std::string());
+  if (Has(ssoAutoAdjustFormProperties)) {
+    const auto size = QueryForeignWindow(handle);
+    if (!size) {
+      std::fprintf(stderr, "velmora: no window %lu to show the preview in\n", handle);
+      Application().Terminate();
+      return;
+    }
+    TForm& form = Owner();
+    form.resize(0, 0, size->width, size->height);
+    form.SetBorderStyle(bsNone);
+    form.SetParentWindow(handle);
+    form.SetCursor(FL_CURSOR_NONE);
+    form.hide();
+  }
+  if (OnPreview) OnPreview(*this, handle);
+}
+
+void TScreenSaver::AdjustForFullScreen() {
+  TForm& form = Owner();
+  if (Has(ssoAutoAdjustFormProperties)) {
+    form.SetFormStyle(fsStayOnTop);
+    form.SetWindowState(wsMaximized);
+    form.SetBorderStyle(bsNone);
+  }
+  if (Has(ssoAutoHookKeyboardEvents)) {
+    form.OnKeyPress = [this](char key) { SaverKeyPress(key); };
+    form.KeyPreview = true;
+  }
+  if (Has(ssoAutoHookMouseEvents)) form.OnMouseMove = [this](int x, int y) { SaverMouseMove(x, y); };
+  if (Has(ssoEnhancedMouseMoveDetection)) {
+    cursorWatch_ = std::make_unique<TTimer>();
+    cursorWatch_->SetInterval(500);
+    cursorWatch_->OnTimer = [this] { CursorWatchTick(cursorWatch_.get()); };
+    cursorWatch_->SetEnabled(true);
+    CursorWatchTick(this);
+  }
+}
+
+void TScreenSaver::RunFullScreen() {
+  lock_ = TSingleInstanceLock::TryAcquire(kScreenSaverLockName);
+  if (!lock_) {
+    Application().Terminate();
+    return;
+  }
+  AdjustForFullScreen();
+  if (OnExecute) OnExecute(*this);
+  ShowCursor(false);
+}
+
+void TScreenSaver::SaverKeyPress(char) { TryEndSaver(); }
+
+void TScreenSaver::SaverMouseMove(int, int) {
+  if (mouseMoveGrace_ > 0) {
+    --mouseMoveGrace_;
+    return;
+  }
+  TryEndSaver();
+}
+
+void TScreenSaver::CursorWatchTick(const void* sender) {
+  int x = 0, y = 0;
+  Fl::get_mouse(x, y);
+  if (sender != this && (x != lastCursorX_ || y != lastCursorY_) && TryEndSaver() && cursorWatch_) {
+    cursorWatch_->SetEnabled(false);
+  }
+  lastCursorX_ = x;
+  lastCursorY_ = y;
+}
+
+// The system's saver-password library does not exist on this platform, so a set
+// "ScreenSaveUsePassword" asks no password; the value is still read, with its type check.
+bool TScreenSaver::TryEndSaver() {
+  bool result = true;
+  if (OnCloseQuery) {
+    OnCloseQuery(*this, result);
+    if (!result) return false;
+  }
+  TRegistry registry;
+  if (registry.OpenKey("Control Panel\\Desktop", false) && registry.ValueExists("ScreenSaveUsePassword")) {
+    registry.ReadInteger("ScreenSaveUsePassword");
+  }
+  ShowCursor(true);
+  Owner().Close();
+  return result;
+}

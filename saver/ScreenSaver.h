@@ -1,0 +1,65 @@
+#pragma once
+// The screen-saver component: reads the command line when its owner form has loaded, applies the
+// run mode to the form, ends a full-screen run on a character key (and, with the options that
+// ask for it, on mouse movement), and holds the single-instance lock for the run.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/app/Component.h"
+#include "platform/app/SingleInstanceLock.h"
+#include "platform/app/Timer.h"
+
+enum TScreenSaverOption : unsigned {
+  ssoAutoAdjustFormProperties = 1u << 0,
+  ssoAutoHookKeyboardEvents = 1u << 1,
+  ssoAutoHookMouseEvents = 1u << 2,
+  ssoEnhancedMouseMoveDetection = 1u << 3,
+};
+using TScreenSaverOptions = unsigned;  // a set of TScreenSaverOption bits
+inline constexpr TScreenSaverOptions kDefaultScreenSaverOptions =
+    ssoAutoAdjustFormProperties | ssoAutoHookKeyboardEvents | ssoEnhancedMouseMoveDetection;  // 11
+
+// The lock a full-screen run holds; a second full-screen run finds it taken and ends.
+inline constexpr const char* kScreenSaverLockName = "Velmora::ScreenSaver";
+
+class TScreenSaver : public TComponent {
+ public:
+  explicit TScreenSaver(TForm& owner) : TComponent(owner) {}
+
+  TScreenSaverOptions Options = kDefaultScreenSaverOptions;
+  std::string AboutString;
+  std::function<void(TScreenSaver& sender)> OnPropertiesRequested;
+  std::function<void(TScreenSaver& sender)> OnExecute;
+  std::function<void(TScreenSaver& sender, unsigned long previewWindow)> OnPreview;
+  std::function<void(TScreenSaver& sender, bool& canClose)> OnCloseQuery;
+
+  // The run-mode dispatch over the application's command line.
+  void Loaded() override;
+
+  void RunProperties();
+  void RunPasswordChange();
+  void RunPreview();
+  void RunFullScreen();
+
+  // The close query; true when the saver is ending (the cursor is then shown and the owner
+  // closed). A "ScreenSaveUsePassword" value that is not an integer throws ERegistryException.
+  bool TryEndSaver();
+  void SaverKeyPress(char key);
+  void SaverMouseMove(int x, int y);
+  // sender: the timer, or this component for the first call that only records the position.
+  void CursorWatchTick(const void* sender);
+
+  int MouseMoveGrace() const { return mouseMoveGrace_; }
+  bool HoldsLock() const { return lock_ != nullptr; }
+
+ private:
+  bool Has(TScreenSaverOption option) const { return (Options & option) != 0; }
+  void AdjustForFullScreen();
+
+  int mouseMoveGrace_ = 5;
+  std::unique_ptr<TSingleInstanceLock> lock_;
+  std::unique_ptr<TTimer> cursorWatch_;
+  int lastCursorX_ = 0;
+  int lastCursorY_ = 0;
+};

@@ -1,0 +1,100 @@
+#include "settings/FormConfig.h"
+
+#include "assets/Assets.h"
+#include "platform/app/Shell.h"
+#include "platform/registry/Registry.h"
+#include "settings/Publisher.h"
+#include "settings/UserText.h"
+
+namespace {
+
+constexpr Fl_Color kNavy = 0x00008000;
+// The desktop's default active-caption gradient colour (185, 209, 234).
+constexpr Fl_Color kGradientActiveCaption = 0xB9D1EA00;
+
+TFontSpec LinkFont(Fl_Color color, bool underline) {
+  return TFontSpec{"MS Sans Serif", -13, false, underline, color};
+}
+
+}  // namespace
+
+// The frame the window manager adds is not ours: the client area is the dialog's 442 x 387.
+TFormConfig::TFormConfig() : TForm(383, 310, 442, 387, "Config") {
+  color(FL_BACKGROUND_COLOR);
+  KeyPreview = true;
+  SetProgramIcon(*this);
+  Panel1 = new TPanel(*this, {0, 0, 442, 387}, FL_NO_BOX);
+  CreateBanner();
+  CreateSettings();
+}
+
+void TFormConfig::CreateBanner() {
+  Panel2 = new TPanel(*Panel1, {1, 1, 440, 144}, FL_DOWN_BOX, FL_WHITE);
+  Image2 = new TImage(*Panel2, {2, 2, 436, 140});
+  Image2->SetPicture(LoadProgramPicture(kBannerFile));
+
+  const std::string homePage = PublisherHomePage();
+  LabelSite = new TLabel(*Panel2, {285, 17, 130, 16}, HomePageCaption(homePage), LinkFont(kNavy, true));
+  LabelSite->SetHint("go to " + homePage);
+  LabelSite->HandCursor = true;
+  LabelSite->OnClick = [this] { LabelSiteClick(); };
+
+  LabelMail = new TLabel(*Panel2, {285, 44, 129, 16}, PublisherEmail(), LinkFont(kNavy, true));
+  LabelMail->SetHint("send E-Mail");
+  LabelMail->HandCursor = true;
+  LabelMail->OnClick = [this] { LabelMailClick(); };
+
+  Label1 = new TLabel(*Panel2, {66, 117, 303, 16}, "Download more screensavers from our home page",
+                      LinkFont(kGradientActiveCaption, false));
+  Label1->SetHint("go to home page");
+  Label1->HandCursor = true;
+  Label1->OnClick = [this] { LabelSiteClick(); };
+}
+
+// Children are made in tab order: the edit box, Cancel, OK, Save, then Close.
+void TFormConfig::CreateSettings() {
+  const TFontSpec font;
+  Panel3 = new TPanel(*Panel1, {1, 145, 440, 241}, FL_THIN_UP_BOX);
+  GroupBox1 = new TGroupBox(*Panel3, {6, 9, 434, 89}, "Settings", font);
+  Label3 = new TLabel(*GroupBox1, {8, 24, 72, 13}, "Your 3D text", TFontSpec{"MS Sans Serif", -11, true});
+  EditText = new TEdit(*GroupBox1, {8, 40, 313, 21}, font);
+
+  BitBtn2 = new TButton(*GroupBox1, {132, 137, 100, 24}, "Cancel", font);
+  BitBtn2->HandCursor = true;
+  BitBtn2->OnClick = [this] { BitBtn2Click(); };
+
+  BitBtn3 = new TButton(*GroupBox1, {13, 137, 100, 24}, "OK", font);
+  BitBtn3->HandCursor = true;
+  BitBtn3->SetDefault(true);
+  BitBtn3->OnClick = [this] { BitBtn3Click(); };
+
+  Button1 = new TButton(*GroupBox1, {344, 38, 75, 25}, "Save", font);
+  Button1->SetHint("save text");
+  Button1->HandCursor = true;
+  Button1->OnClick = [this] { Button1Click(); };
+
+  Button2 = new TButton(*Panel3, {188, 203, 75, 25}, "Close", font);
+  Button2->HandCursor = true;
+  Button2->OnClick = [this] { Button2Click(); };
+}
+
+void TFormConfig::FormCreate() {
+  EditText->SetText(ReadUserText());
+}
+
+void TFormConfig::Button1Click() { WriteUserText(EditText->Text()); }
+
+void TFormConfig::BitBtn3Click() {
+  TRegistry registry;
+  registry.OpenKey(kUserTextKey, true);
+  registry.CloseKey();
+  SetModalResult(mrOk);
+}
+
+void TFormConfig::BitBtn2Click() { Close(); }
+
+void TFormConfig::Button2Click() { Close(); }
+
+void TFormConfig::LabelMailClick() { ShellOpen("mailto:" + PublisherEmail()); }
+
+void TFormConfig::LabelSiteClick() { ShellOpen(PublisherHomePage()); }

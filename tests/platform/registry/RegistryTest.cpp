@@ -1,0 +1,195 @@
+// The registry stand-in against a real key file in a temporary folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/registry/Registry.h"
+#include "tests/support/ScopedTemp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RegistryFile : public ::testing::Test {
+ protected:
+
+  void WriteFile(const std::string& content) {
+    fs::create_directories(fs::path(path_).parent_path());
+    std::ofstream(path_) << content;
+  }
+  std::string FileText() const {
+    std::ifstream in(path_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  TRegistry OpenedAt(const std::string& key) {
+    TRegistry registry(path_);
+    EXPECT_TRUE(registry.OpenKey(key, true));
+    return registry;
+  }
+
+  test_support::ScopedTempFolder folder_{"velmora-registry"};
+  const std::string dir_ = folder_.Path();
+  const std::string path_ = dir_ + "/velmora/registry.ini";
+};
+
+template <class F>
+std::string ErrorText(F&& call) {
+  try {
+    call();
+  } catch (const ERegistryException& error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+TEST_F(RegistryFile, StringsComeBackAsWritten) {
+  const std::string cases[] = {
+      "Hello", "", "dword:00000001", "\"quoted\"", "\"", "hex(2):41,00", "two\nlines",
+      "tab\there", "Gr\xc3\xbc\xc3\x9f" "e", "back\\slash", "[not a group]", "# not a comment", "a=b",
+  };
+  for (const std::string& text : cases) {
+    OpenedAt("Software\\Drennick").WriteString("Text", text);
+    EXPECT_EQ(OpenedAt("Software\\Drennick").ReadString("Text"), text);
+  }
+}
+
+TEST_F(RegistryFile, IntegersAreStoredAsDwords) {
+  const std::pair<std::int32_t, const char*> cases[] = {
+      {0, "dword:00000000"}, {123, "dword:0000007b"}, {-1, "dword:ffffffff"}, {INT_MIN, "dword:80000000"}};
+  for (const auto& [value, spelling] : cases) {
+    OpenedAt("Control Panel\\Desktop").WriteInteger("ScreenSaveUsePassword", value);
+    EXPECT_EQ(OpenedAt("Control Panel\\Desktop").ReadInteger("ScreenSaveUsePassword"), value);
+    EXPECT_NE(FileText().find(std::string("ScreenSaveUsePassword=") + spelling), std::string::npos) << FileText();
+  }
+}
+
+TEST_F(RegistryFile, ReadingTheWrongTypeNamesTheValue) {
+  struct Case {
+    const char* stored;
+    bool isString;
+    bool isInteger;
+  };
+  const Case cases[] = {
+      {"Hello", true, false},          {"dword:00000001", false, true}, {"dword:1", false, false},
+      {"dword:0000000g", false, false}, {"hex:01,02", false, false},     {"qword:0000000000000001", false, false},
+      {"\"dword:00000001\"", true, false},
+  };
+  for (const Case& c : cases) {
+    WriteFile(std::string("[K]\nV=") + c.stored + "\n");
+    TRegistry registry = OpenedAt("K");
+    EXPECT_TRUE(registry.ValueExists("V"));
+    const std::string invalid = "Invalid data type for 'V'";
+    EXPECT_EQ(ErrorText([&] { registry.ReadString("V"); }) == invalid, !c.isString) << c.stored;
+    EXPECT_EQ(ErrorText([&] { registry.ReadInteger("V"); }) == invalid, !c.isInteger) << c.stored;
+  }
+}
+
+TEST_F(RegistryFile, InvalidUtf8IsNotAString) {
+  WriteFile("[K]\nV=\xff\xfe\n");
+  EXPECT_EQ(ErrorText([&] { OpenedAt("K").ReadString("V"); }), "Invalid data type for 'V'");
+}
+
+TEST_F(RegistryFile, OpeningWithoutCreatingLeavesNoFile) {
+  TRegistry registry(path_);
+  EXPECT_FALSE(registry.OpenKey("Software\\Drennick", false));
+  EXPECT_FALSE(registry.HasCurrentKey());
+  EXPECT_FALSE(fs::exists(path_));
+  EXPECT_FALSE(registry.ValueExists("Text"));
+  EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", "x"); }), "Failed to set data for 'Text'");
+}
+
+TEST_F(RegistryFile, CreatingAKeySavesAnEmptyGroup) {
+  OpenedAt("Software\\Drennick");
+  EXPECT_EQ(FileText(), "[Software\\Drennick]\n");
+  EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(RegistryFile, WritingKeepsWhatItDoesNotKnow) {
+  WriteFile("# the user's own note\n[Other]\nkeep=1\n\n[Software\\Drennick]\n# about Text\nText=old\nExtra=dword:00000002\n"
+            "Text[de]=alt\n");
+  OpenedAt("Software\\Drennick").WriteString("Text", "new");
+  const std::string text = FileText();
+  for (const char* kept : {"# the user's own note", "[Other]", "keep=1", "# about Text", "Extra=dword:00000002",
+                           "Text[de]=alt", "Text=new"}) {
+    EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
+  }
+  EXPECT_EQ(text.find("Text=old"), std::string::npos);
+}
+
+TEST_F(RegistryFile, ACorruptFileReadsAsEmptyAndIsMovedAsideOnWrite) {
+  const std::string corrupt = "this is not a key file\n[unclosed\n";
+  WriteFile(corrupt);
+  TRegistry registry(path_);
+  EXPECT_FALSE(registry.OpenKey("Software\\Drennick", false));
+  ASSERT_TRUE(registry.OpenKey("Software\\Drennick", true));
+  registry.WriteString("Text", "fresh");
+  EXPECT_EQ(registry.ReadString("Text"), "fresh");
+  int asideCount = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(path_).parent_path())) {
+    if (entry.path().filename().string().rfind("registry.ini.corrupt-", 0) != 0) continue;
+    ++asideCount;
+    std::ifstream in(entry.path());
+    std::stringstream aside;
+    aside << in.rdbuf();
+    EXPECT_EQ(aside.str(), corrupt);
+  }
+  EXPECT_EQ(asideCount, 1);
+}
+
+TEST_F(RegistryFile, AStoreThatCannotBeReadIsNeverOverwritten) {
+  fs::create_directories(path_);  // a folder where the file should be
+  TRegistry registry(path_);
+  EXPECT_FALSE(registry.OpenKey("Software\\Drennick", true));
+  EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", "x"); }), "Failed to set data for 'Text'");
+  EXPECT_TRUE(fs::is_directory(path_));
+}
+
+TEST_F(RegistryFile, AFolderThatCannotBeMadeFailsTheWrite) {
+  std::ofstream(dir_ + "/velmora") << "a file in the folder's place";
+  TRegistry registry(path_);
+  EXPECT_FALSE(registry.OpenKey("K", true));
+  EXPECT_EQ(ErrorText([&] { registry.WriteInteger("N", 1); }), "Failed to set data for 'N'");
+}
+
+TEST_F(RegistryFile, AWriterKilledMidSaveLeavesTheOldOrTheNewText) {
+  OpenedAt("K").WriteString("Text", "old text");
+  for (int round = 0; round < 20; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TRegistry registry(path_);
+      registry.OpenKey("K", true);
+      for (;;) {
+        registry.WriteString("Text", std::string(4000, 'n'));
+        registry.WriteString("Text", "old text");
+      }
+    }
+    usleep(static_cast<useconds_t>(2000 + round * 1500));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    const std::string text = OpenedAt("K").ReadString("Text");
+    EXPECT_TRUE(text == "old text" || text == std::string(4000, 'n')) << "round " << round << ": " << text.size();
+  }
+}
+
+TEST(RegistryStorePath, FollowsXdgConfigHomeAndFallsBackToHome) {
+  test_support::ScopedEnvironment xdg("XDG_CONFIG_HOME", "/somewhere/config");
+  test_support::ScopedEnvironment home("HOME", "/home/someone");
+  EXPECT_EQ(RegistryStorePath(), "/somewhere/config/velmora/registry.ini");
+  xdg.Set("relative/config");  // not absolute: ignored, as XDG says
+  EXPECT_EQ(RegistryStorePath(), "/home/someone/.config/velmora/registry.ini");
+  xdg.Set(std::nullopt);
+  EXPECT_EQ(RegistryStorePath(), "/home/someone/.config/velmora/registry.ini");
+}
+
+}  // namespace

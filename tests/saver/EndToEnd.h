@@ -1,0 +1,92 @@
+#pragma once
+// Harness for end-to-end tests: a private X server per test (Xvfb, with openbox on it when
+// VELMORA_E2E_WM=openbox), the saver started as a real process, xdotool to drive it and
+// x11probe to look at the screen. Every wait is bounded; everything started is killed at the end.
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/image/Image.h"
+
+namespace e2e {
+
+// A child process with its own environment; stdout and stderr go to a file.
+class Process {
+ public:
+  Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment, const std::string& logFile);
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  // The exit status when the process ends within seconds; none while it still runs.
+  std::optional<int> WaitExit(double seconds);
+  bool Running();
+  std::string Log() const;
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string logFile_;
+};
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class SaverTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The saver with args, in this test's settings folder, runtime folder and X server.
+  Process& StartSaver(const std::vector<std::string>& args);
+  // Any other program on this test's X server.
+  Process& StartProgram(const std::vector<std::string>& argv, const std::string& logName);
+
+  // A visible window whose name is exactly name, within seconds; 0 when none appeared.
+  unsigned long WaitForWindow(const std::string& name, double seconds = 10);
+  bool WindowExists(const std::string& name);
+  Geometry WindowGeometry(unsigned long window);
+  // xdotool with the given arguments on this test's display; its output.
+  std::string Xdotool(const std::string& arguments);
+  void MovePointerInto(unsigned long window, int x = 20, int y = 20);
+  void ClickIn(unsigned long window, int x, int y);
+  void Keys(const std::string& keys);
+  void Type(const std::string& text);
+  Image Shot(unsigned long window);
+  bool CursorHidden();
+  // Lets the programs on the display react (events are asynchronous).
+  void Settle(double seconds = 0.4);
+
+  std::string SettingsFile() const { return dir_ + "/config/velmora/registry.ini"; }
+  std::string ReadSettings() const;
+  void WriteSettings(const std::string& text) const;
+  // What the fake desktop "open" commands were asked to open, one line each.
+  std::string Opened() const;
+  bool UnderWindowManager() const { return windowManager_ != nullptr; }
+
+ private:
+  std::string Shell(const std::string& command);
+  void StartServer();
+
+  std::string dir_;
+  std::string display_;
+  pid_t server_ = -1;
+  Process* windowManager_ = nullptr;  // one of processes_
+  std::vector<std::unique_ptr<Process>> processes_;
+};
+
+// Polls predicate until it holds or seconds pass; whether it held. For effects that come a little
+// after the event that causes them (a file written after a click).
+bool Eventually(const std::function<bool()>& predicate, double seconds = 5);
+
+// Mean of the RGB channels over a rectangle of image.
+double MeanBrightness(const Image& image, int left, int top, int width, int height);
+
+}  // namespace e2e

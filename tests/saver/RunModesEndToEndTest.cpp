@@ -1,0 +1,196 @@
+// The saver's run modes as a user and the desktop see them: real windows on a private X server.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "EndToEnd.h"
+
+namespace {
+
+using e2e::MeanBrightness;
+using e2e::SaverTest;
+
+constexpr const char* kMainCaption = "3D Velmora";
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+
+std::string Shown(const std::vector<std::string>& args) {
+  std::string shown;
+  for (const auto& a : args) shown += "[" + a + "]";
+  return shown.empty() ? "(no arguments)" : shown;
+}
+
+class RunModes : public SaverTest {
+ protected:
+  // The still picture is bright at the top-left corner; the viewer clears to black.
+  bool ShowsStillPicture(unsigned long window) {
+    const Image shot = Shot(window);
+    return MeanBrightness(shot, 8, 8, 136, 96) > 60;
+  }
+  bool ShowsBlackScene(unsigned long window) {
+    const Image shot = Shot(window);
+    return MeanBrightness(shot, 8, 8, 136, 96) < 2 && MeanBrightness(shot, 400, 400, 200, 200) < 2;
+  }
+};
+
+TEST_F(RunModes, SettingsArgumentsOpenTheDialogAndNeverTheScene) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"/c"}, {"/C"}, {"-c"}, {"/c:1234"}}) {
+    auto& saver = StartSaver(args);
+    const unsigned long dialog = WaitForWindow("Config");
+    ASSERT_NE(dialog, 0u) << Shown(args) << saver.Log();
+    EXPECT_FALSE(WindowExists(kMainCaption)) << Shown(args);
+    ClickIn(dialog, 1 + 188 + 30, 145 + 203 + 12);  // Close
+    EXPECT_EQ(saver.WaitExit(10), 0) << Shown(args) << saver.Log();
+    EXPECT_FALSE(WindowExists(kMainCaption)) << Shown(args);
+  }
+}
+
+TEST_F(RunModes, FullScreenArgumentsCoverTheScreenWithTheScene) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"/s"}, {"/S"}, {"-s"}}) {
+    auto& saver = StartSaver(args);
+    const unsigned long window = WaitForWindow(kMainCaption);
+    ASSERT_NE(window, 0u) << Shown(args) << saver.Log();
+    Settle();
+    const e2e::Geometry geometry = WindowGeometry(window);
+    EXPECT_EQ(geometry.width, kScreenWidth) << Shown(args);
+    EXPECT_EQ(geometry.height, kScreenHeight) << Shown(args);
+    EXPECT_TRUE(ShowsBlackScene(window)) << Shown(args);
+    MovePointerInto(window, 300, 300);
+    Keys("q");
+    EXPECT_EQ(saver.WaitExit(10), 0) << Shown(args) << saver.Log();
+  }
+}
+
+TEST_F(RunModes, OtherSingleArgumentsRunFullScreenWithTheStillPicture) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"/p:1234"}, {"/p"}, {"/a"}, {"/x"}, {"/s", "1234"}}) {
+    auto& saver = StartSaver(args);
+    const unsigned long window = WaitForWindow(kMainCaption);
+    ASSERT_NE(window, 0u) << Shown(args) << saver.Log();
+    Settle();
+    EXPECT_EQ(WindowGeometry(window).width, kScreenWidth) << Shown(args);
+    const bool withScene = args.front() == "/s";  // the scene hangs on the letter alone
+    EXPECT_EQ(ShowsStillPicture(window), !withScene) << Shown(args);
+    MovePointerInto(window, 300, 300);
+    Keys("Return");
+    EXPECT_EQ(saver.WaitExit(10), 0) << Shown(args) << saver.Log();
+  }
+}
+
+TEST_F(RunModes, PasswordChangeEndsWithoutAWindow) {
+  auto& saver = StartSaver({"/a", "1234"});
+  EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
+  EXPECT_FALSE(WindowExists(kMainCaption));
+}
+
+TEST_F(RunModes, ASecondFullScreenRunEndsAndLeavesTheFirstAlone) {
+  auto& first = StartSaver({"/s"});
+  const unsigned long window = WaitForWindow(kMainCaption);
+  ASSERT_NE(window, 0u) << first.Log();
+  auto& second = StartSaver({"/s"});
+  EXPECT_EQ(second.WaitExit(10), 0) << second.Log();
+  Settle();
+  EXPECT_TRUE(first.Running());
+  EXPECT_EQ(WaitForWindow(kMainCaption, 1), window);
+  EXPECT_EQ(WindowGeometry(window).width, kScreenWidth);
+  MovePointerInto(window, 300, 300);
+  EXPECT_TRUE(CursorHidden()) << "the first run's cursor stays hidden";
+  Keys("x");
+  EXPECT_EQ(first.WaitExit(10), 0);
+  // With the first run over, the lock is free again.
+  auto& third = StartSaver({"/s"});
+  ASSERT_NE(WaitForWindow(kMainCaption), 0u) << third.Log();
+}
+
+TEST_F(RunModes, OnlyCharacterKeysEndTheFullScreenRun) {
+  auto& saver = StartSaver({"/s"});
+  const unsigned long window = WaitForWindow(kMainCaption);
+  ASSERT_NE(window, 0u) << saver.Log();
+  MovePointerInto(window, 300, 300);
+  EXPECT_TRUE(CursorHidden());
+  for (const char* key : {"shift", "ctrl", "Left", "Right", "Up", "Down", "F1", "alt"}) {
+    Keys(key);
+    EXPECT_TRUE(saver.Running()) << key << " ended the run";
+  }
+  for (int step = 0; step < 10; ++step) MovePointerInto(window, 300 + step * 40, 300 + step * 20);
+  for (const char* button : {"1", "2", "3", "4", "5"}) {
+    Xdotool(std::string("click ") + button);
+    Settle(0.2);
+  }
+  Settle();
+  EXPECT_TRUE(saver.Running()) << "mouse moves, clicks and the wheel ended the run";
+  EXPECT_TRUE(CursorHidden());
+}
+
+TEST_F(RunModes, EachCharacterKeyEndsTheRunAndShowsTheCursorAgain) {
+  for (const char* key : {"a", "Z", "5", "space", "Return", "Escape", "BackSpace", "Tab"}) {
+    auto& saver = StartSaver({"/s"});
+    const unsigned long window = WaitForWindow(kMainCaption);
+    ASSERT_NE(window, 0u) << key << saver.Log();
+    MovePointerInto(window, 300, 300);
+    EXPECT_TRUE(CursorHidden()) << key;
+    Keys(key);
+    EXPECT_EQ(saver.WaitExit(10), 0) << key << saver.Log();
+    EXPECT_FALSE(CursorHidden()) << key;
+  }
+}
+
+TEST_F(RunModes, APasswordSettingOfTheWrongTypeIsReportedAndTheRunGoesOn) {
+  WriteSettings("[Control Panel\\Desktop]\nScreenSaveUsePassword=1\n");
+  auto& saver = StartSaver({"/s"});
+  const unsigned long window = WaitForWindow(kMainCaption);
+  ASSERT_NE(window, 0u) << saver.Log();
+  MovePointerInto(window, 300, 300);
+  Keys("k");
+  const unsigned long message = WaitForWindow("Velmora", 5);
+  EXPECT_NE(message, 0u) << "no message box";
+  EXPECT_NE(saver.Log().find("Invalid data type for 'ScreenSaveUsePassword'"), std::string::npos) << saver.Log();
+  EXPECT_TRUE(saver.Running());
+  if (message != 0) {
+    MovePointerInto(message, 20, 20);
+    Keys("Return");
+  }
+  // A window manager may leave the focus elsewhere once the message box has gone; a click (which
+  // does not end the run) gives it back, as a user would.
+  ClickIn(window, 300, 300);
+  EXPECT_TRUE(saver.Running());
+  EXPECT_TRUE(CursorHidden()) << "the cursor stays hidden after the error";
+  WriteSettings("[Control Panel\\Desktop]\nScreenSaveUsePassword=dword:00000001\n");
+  Keys("k");  // a set password value asks nothing here: the saver ends
+  EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
+}
+
+TEST_F(RunModes, PreviewShowsThePictureInsideTheHostWindowUntilItIsDestroyed) {
+  auto& host = StartProgram({X11PROBE_BINARY, "window", "200", "150"}, "host.log");
+  Settle(0.5);
+  const std::string hostId = host.Log().substr(0, host.Log().find('\n'));
+  ASSERT_FALSE(hostId.empty());
+  auto& saver = StartSaver({"/p", hostId});
+  Settle(1.5);
+  ASSERT_TRUE(saver.Running()) << saver.Log();
+  const std::string children = Xdotool("search --onlyvisible --name '^" + std::string(kMainCaption) + "$'");
+  ASSERT_FALSE(children.empty()) << "the preview window was not mapped";
+  const unsigned long preview = std::stoul(children);
+  const e2e::Geometry geometry = WindowGeometry(preview);
+  EXPECT_EQ(geometry.width, 200);
+  EXPECT_EQ(geometry.height, 150);
+  const Image inHost = Shot(std::stoul(hostId));
+  EXPECT_GT(MeanBrightness(inHost, 8, 8, 136, 96), 60) << "the still picture at the top-left";
+  // Outside the picture the form's plain face (light grey) covers the host's dark blue.
+  EXPECT_GT(MeanBrightness(inHost, 160, 120, 40, 30), 150) << "the form does not cover the host";
+  host.WaitExit(0);
+  kill(host.Pid(), SIGKILL);
+  EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
+}
+
+TEST_F(RunModes, PreviewOfNoWindowEndsWithAMessage) {
+  for (const char* id : {"0", "not-a-number", "4194303"}) {
+    auto& saver = StartSaver({"/p", id});
+    EXPECT_EQ(saver.WaitExit(10), 0) << id << saver.Log();
+    EXPECT_NE(saver.Log().find("no window"), std::string::npos) << id << saver.Log();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// A small X client the end-to-end tests use to look at the screen:
+//   x11probe cursor                  prints "hidden" or "visible": whether the cursor image now
+//                                    shown has any opaque pixel
+//   x11probe shot WINDOW FILE.png    writes the window's pixels (root: "root")
+//   x11probe window W H              makes a plain W x H window, prints its id, and keeps it
+//                                    until killed (a preview host)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/image/Image.h"
+
+namespace {
+
+int CursorState(Display* display) {
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (image == nullptr) return 1;
+  bool opaque = false;
+  for (int i = 0; i < image->width * image->height; ++i) opaque = opaque || ((image->pixels[i] >> 24) & 0xff) != 0;
+  std::printf("%s\n", opaque ? "visible" : "hidden");
+  XFree(image);
+  return 0;
+}
+
+int Shot(Display* display, const char* windowText, const char* file) {
+  const Window window =
+      std::strcmp(windowText, "root") == 0 ? DefaultRootWindow(display) : std::strtoul(windowText, nullptr, 0);
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes)) return 1;
+  XImage* ximage = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+  if (ximage == nullptr) return 1;
+  Image image{attributes.width, attributes.height, 3, {}};
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const unsigned long pixel = XGetPixel(ximage, x, y);
+      image.pixels.push_back(static_cast<std::uint8_t>((pixel >> 16) & 0xff));
+      image.pixels.push_back(static_cast<std::uint8_t>((pixel >> 8) & 0xff));
+      image.pixels.push_back(static_cast<std::uint8_t>(pixel & 0xff));
+    }
+  }
+  XDestroyImage(ximage);
+  WritePngFile(file, image);
+  return 0;
+}
+
+int HostWindow(Display* display, int width, int height) {
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0, 0x203040);
+  XMapWindow(display, window);
+  XSync(display, False);
+  std::printf("%lu\n", window);
+  std::fflush(stdout);
+  for (;;) pause();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 1;
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "cursor") return CursorState(display);
+  if (command == "shot" && argc == 4) return Shot(display, argv[2], argv[3]);
+  if (command == "window" && argc == 4) return HostWindow(display, std::atoi(argv[2]), std::atoi(argv[3]));
+  std::fprintf(stderr, "usage: x11probe cursor | shot WINDOW FILE.png | window W H\n");
+  return 2;
+}

@@ -1,0 +1,50 @@
+// Form1 built from its description, up to FormCreate, without showing it.
+#include <gtest/gtest.h>
+
+#include "platform/app/Application.h"
+#include "scene/MainForm.h"
+#include "tests/support/ScopedTemp.h"
+
+namespace {
+
+// The password-change arguments make the dispatch end the program without opening anything.
+class MainFormLoading : public ::testing::Test {
+ protected:
+  void SetUp() override { Application().Initialize({"/a", "1234"}); }
+
+  test_support::ScopedTempFolder folder_{"velmora-mainform"};
+  test_support::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", folder_.Path()};
+};
+
+TEST_F(MainFormLoading, AnglesSetWhileLoadingOnlyStoreUntilTheAfterLoadCall) {
+  TForm1 form;
+  EXPECT_STREQ(form.label(), "3D Velmora");
+  EXPECT_TRUE(form.KeyPreview);
+  ASSERT_TRUE(form.STARS.Loading());
+  form.STARS.SetTurnAngle(90);
+  EXPECT_FLOAT_EQ(form.STARS.TurnAngle(), 90);
+  EXPECT_FLOAT_EQ(form.STARS.Direction().z, 1) << "rotated while loading";
+  form.LoadedAll();
+  EXPECT_FALSE(form.STARS.Loading());
+  EXPECT_FALSE(form.Camera.Loading());
+  form.STARS.SetTurnAngle(180);
+  // 180 after a stored 90 turns by 90 degrees: (0, 0, 1) becomes (1, 0, 0).
+  EXPECT_NEAR(form.STARS.Direction().x, 1, 1e-6);
+  EXPECT_NEAR(form.STARS.Direction().z, 0, 1e-6);
+}
+
+TEST_F(MainFormLoading, TheDispatchRunsInTheAfterLoadCallAndFormCreateShowsThePicture) {
+  TForm1 form;
+  EXPECT_FALSE(form.ImageConfig->visible());
+  EXPECT_FALSE(form.SceneViewer1->visible());
+  EXPECT_EQ(form.ScreenSaver1.Options, ssoAutoAdjustFormProperties | ssoAutoHookKeyboardEvents);
+  form.LoadedAll();
+  EXPECT_TRUE(Application().Terminated()) << "the password-change mode asks to terminate";
+  form.FormCreate();
+  EXPECT_TRUE(form.ImageConfig->visible());
+  EXPECT_FALSE(form.SceneViewer1->visible()) << "the scene is built only for the letter S";
+  EXPECT_EQ(form.ImageConfig->w(), 152);
+  EXPECT_EQ(form.ImageConfig->h(), 112);
+}
+
+}  // namespace

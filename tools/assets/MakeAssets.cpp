@@ -1,0 +1,130 @@
+// Draws the program's design assets: the still picture, the dialog's banner and the icon.
+// Usage: velmora-make-assets OUTPUT_FOLDER. Seeded, so every run writes the same pictures.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <random>
+#include <string>
+
+#include "platform/image/Image.h"
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+Image Blank(int width, int height) {
+  Image image{width, height, 3, {}};
+  image.pixels.assign(static_cast<std::size_t>(width) * height * 3, 0);
+  return image;
+}
+
+void Put(Image& image, int x, int y, Rgb c) {
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+  auto* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 3];
+  p[0] = static_cast<std::uint8_t>(std::clamp(c.r, 0, 255));
+  p[1] = static_cast<std::uint8_t>(std::clamp(c.g, 0, 255));
+  p[2] = static_cast<std::uint8_t>(std::clamp(c.b, 0, 255));
+}
+
+Rgb Mix(Rgb a, Rgb b, double t) {
+  return {static_cast<int>(a.r + (b.r - a.r) * t), static_cast<int>(a.g + (b.g - a.g) * t),
+          static_cast<int>(a.b + (b.b - a.b) * t)};
+}
+
+void VerticalGradient(Image& image, Rgb top, Rgb bottom, std::mt19937& random, int noise) {
+  std::uniform_int_distribution<int> jitter(-noise, noise);
+  for (int y = 0; y < image.height; ++y) {
+    const Rgb row = Mix(top, bottom, static_cast<double>(y) / std::max(1, image.height - 1));
+    for (int x = 0; x < image.width; ++x) {
+      const int j = noise > 0 ? jitter(random) : 0;
+      Put(image, x, y, {row.r + j, row.g + j, row.b + j});
+    }
+  }
+}
+
+// The flag: 13 stripes, deep red and chrome grey, with a gold-starred canton, waving along x.
+// (left, top) and (width, height) in pixels; wave is the amplitude in pixels.
+void DrawFlag(Image& image, int left, int top, int width, int height, double wave) {
+  const Rgb red{150, 16, 28}, chrome{196, 200, 208}, canton{24, 32, 96}, gold{240, 196, 64};
+  for (int x = 0; x < width; ++x) {
+    const double phase = static_cast<double>(x) / width * 2 * M_PI;
+    const int shift = static_cast<int>(std::lround(wave * std::sin(phase)));
+    const double light = 0.8 + 0.2 * std::cos(phase);
+    for (int y = 0; y < height; ++y) {
+      const int stripe = y * 13 / height;
+      Rgb c = stripe % 2 == 0 ? red : chrome;
+      const bool inCanton = x < width * 2 / 5 && stripe < 7;
+      if (inCanton) {
+        const int cellW = std::max(1, width * 2 / 5 / 6), cellH = std::max(1, height * 7 / 13 / 5);
+        const bool star = (x % cellW == cellW / 2) && (y % cellH == cellH / 2);
+        c = star ? gold : canton;
+      }
+      Put(image, left + x, top + y + shift, Mix({0, 0, 0}, c, light));
+    }
+  }
+}
+
+Image StillPicture(std::mt19937& random) {
+  Image image = Blank(152, 112);
+  VerticalGradient(image, {8, 16, 48}, {220, 120, 60}, random, 3);
+  DrawFlag(image, 24, 22, 104, 62, 4);
+  for (int x = 20; x < 132; ++x) Put(image, x, 98, {235, 235, 240});  // the user's text, as a bar
+  return image;
+}
+
+Image Banner(std::mt19937& random) {
+  Image image = Blank(447, 137);
+  VerticalGradient(image, {58, 110, 200}, {255, 255, 255}, random, 2);
+  DrawFlag(image, 14, 12, 84, 52, 3);
+  return image;
+}
+
+// The 16 colours of the classic VGA palette: the icon keeps to them.
+constexpr std::array<Rgb, 16> kPalette{{{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                        {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                        {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                        {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}}};
+
+Rgb Nearest(const std::uint8_t* p) {
+  auto distance = [p](Rgb c) { return (c.r - p[0]) * (c.r - p[0]) + (c.g - p[1]) * (c.g - p[1]) + (c.b - p[2]) * (c.b - p[2]); };
+  return *std::min_element(kPalette.begin(), kPalette.end(), [&](Rgb a, Rgb b) { return distance(a) < distance(b); });
+}
+
+Image Icon(int side) {
+  Image image = Blank(side, side);
+  std::mt19937 quiet(0);
+  VerticalGradient(image, {0, 0, 128}, {0, 0, 128}, quiet, 0);
+  DrawFlag(image, side / 8, side / 4, side * 3 / 4, side / 2, side / 16.0);
+  for (std::size_t i = 0; i < image.pixels.size(); i += 3) {
+    const Rgb c = Nearest(&image.pixels[i]);
+    image.pixels[i] = static_cast<std::uint8_t>(c.r);
+    image.pixels[i + 1] = static_cast<std::uint8_t>(c.g);
+    image.pixels[i + 2] = static_cast<std::uint8_t>(c.b);
+  }
+  return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: velmora-make-assets OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  try {
+    std::mt19937 random(20261216);
+    WriteJpegFile(folder + "/imageconfig.jpg", StillPicture(random), 92);
+    WriteJpegFile(folder + "/banner.jpg", Banner(random), 92);
+    WritePngFile(folder + "/icon32.png", Icon(32));
+    WritePngFile(folder + "/icon16.png", Icon(16));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "velmora-make-assets: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
