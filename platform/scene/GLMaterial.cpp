@@ -74,3 +74,19 @@ TGLLibMaterial* TGLMaterialLibrary::LibMaterialByName(const std::string& name) c
     if (material->Name() == name) return material.get();
   return nullptr;
 }
+
+TGLMaterialLibrary::~TGLMaterialLibrary() {
+  // A watcher may stop watching (or watch anew) from its callback: work on a copy.
+  const auto watchers = std::move(watchers_);
+  watchers_.clear();
+  for (const auto& [token, onDestroy] : watchers) onDestroy();
+}
+
+int TGLMaterialLibrary::WatchDestruction(std::function<void()> onDestroy) {
+  watchers_.emplace_back(++lastWatchToken_, std::move(onDestroy));
+  return lastWatchToken_;
+}
+
+void TGLMaterialLibrary::StopWatching(int token) {
+  std::erase_if(watchers_, [token](const auto& watcher) { return watcher.first == token; });
+}

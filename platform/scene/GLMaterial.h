@@ -1,8 +1,10 @@
 #pragma once
 // Materials: face colours, blending and a texture, applied around an object's geometry; named
 // library materials that many objects share; and the library that owns them.
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/GLColor.h"
@@ -72,6 +74,14 @@ class TGLMaterialLibrary {
   TGLMaterialLibrary() = default;
   TGLMaterialLibrary(const TGLMaterialLibrary&) = delete;
   TGLMaterialLibrary& operator=(const TGLMaterialLibrary&) = delete;
+  // Tells every watcher, in the order they started watching, that the library is going away.
+  ~TGLMaterialLibrary();
+
+  // Objects that keep a pointer to the library watch it: onDestroy runs once from the
+  // destructor. Returns a token (never 0) for StopWatching, which a watcher calls before it dies
+  // or lets go of the library; an unknown token is ignored.
+  int WatchDestruction(std::function<void()> onDestroy);
+  void StopWatching(int token);
 
   TGLLibMaterial& Add(const std::string& name);
   // A material whose enabled texture shows the given picture.
@@ -83,4 +93,6 @@ class TGLMaterialLibrary {
 
  private:
   std::vector<std::unique_ptr<TGLLibMaterial>> materials_;
+  std::vector<std::pair<int, std::function<void()>>> watchers_;
+  int lastWatchToken_ = 0;
 };

@@ -120,6 +120,8 @@ class TGLBaseSceneObject {
  protected:
   // Draws the geometry through the compiled list, compiling it first when needed.
   void RenderGeometry(TRenderContextInfo& rci);
+  // Whether a compiled list valid in the current context is ready to be called.
+  bool ListCompiled() const { return listValid_ && listHandle_.Handle() != 0; }
 
  private:
   void AdoptChild(std::unique_ptr<TGLBaseSceneObject> child);

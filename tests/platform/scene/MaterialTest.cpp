@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <vector>
 
 #include "tests/platform/scene/OffscreenScene.h"
 
@@ -176,6 +177,19 @@ TEST_F(MaterialState, SphereMappedDecalQuadShowsTheReflectedTexels) {
     RenderFrame();
     EXPECT_EQ(c.centre, PixelAt(kSize / 2, kSize / 2));
   }
+}
+
+TEST(MaterialLibraryWatch, WatchersStillWatchingHearOnceInOrderWhenTheLibraryDies) {
+  std::vector<int> heard;
+  auto library = std::make_unique<TGLMaterialLibrary>();
+  const int first = library->WatchDestruction([&heard] { heard.push_back(1); });
+  const int second = library->WatchDestruction([&heard] { heard.push_back(2); });
+  library->WatchDestruction([&heard] { heard.push_back(3); });
+  EXPECT_NE(first, second);
+  library->StopWatching(second);
+  library->StopWatching(12345);
+  library.reset();
+  EXPECT_EQ((std::vector<int>{1, 3}), heard);
 }
 
 }  // namespace

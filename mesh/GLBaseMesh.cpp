@@ -1,0 +1,229 @@
+// The base mesh: properties and their side effects, loading and saving, geometry queries and
+// material caches. Sections: life; properties; loading; geometry; materials. Drawing lives in
+// MeshDrawing.cpp.
+#include "mesh/GLBaseMesh.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "mesh/MeshErrors.h"
+#include "platform/math/VectorGeometry.h"
+#include "platform/scene/GLMaterial.h"
+#include "platform/scene/GLScene.h"
+
+namespace {
+
+std::ifstream OpenModelFile(const std::string& fileName) {
+  std::error_code error;
+  const auto status = std::filesystem::status(fileName, error);
+  if (status.type() == std::filesystem::file_type::not_found)
+    throw EFOpenError("File not found: \"" + fileName + "\"", fileName);
+  std::ifstream stream;
+  if (status.type() != std::filesystem::file_type::directory) stream.open(fileName, std::ios::binary);
+  if (!stream.is_open()) {
+    const std::string reason =
+        status.type() == std::filesystem::file_type::directory ? "Is a directory" : std::strerror(errno);
+    throw EFOpenError("Cannot open file \"" + fileName + "\". " + reason, fileName);
+  }
+  return stream;
+}
+
+// Holds the scene in its update state for one read, whatever the read's outcome.
+class SceneUpdate {
+ public:
+  explicit SceneUpdate(TGLScene* scene) : scene_(scene) {
+    if (scene_ != nullptr) scene_->BeginUpdate();
+  }
+  ~SceneUpdate() {
+    if (scene_ != nullptr) scene_->EndUpdate();
+  }
+  SceneUpdate(const SceneUpdate&) = delete;
+  SceneUpdate& operator=(const SceneUpdate&) = delete;
+
+ private:
+  TGLScene* scene_;
+};
+
+}  // namespace
+
+// --- life
+
+TGLBaseMesh::TGLBaseMesh() = default;
+
+TGLBaseMesh::~TGLBaseMesh() {
+  if (materialLibrary_ != nullptr) materialLibrary_->StopWatching(materialLibraryWatch_);
+  if (lightmapLibrary_ != nullptr) lightmapLibrary_->StopWatching(lightmapLibraryWatch_);
+  DropMaterialLibraryCache();
+}
+
+// --- properties
+
+void TGLBaseMesh::SetNormalsOrientation(TMeshNormalsOrientation orientation) {
+  if (orientation == normalsOrientation_) return;
+  normalsOrientation_ = orientation;
+  StructureChanged();
+}
+
+void TGLBaseMesh::WatchLibrary(TGLMaterialLibrary*& slot, int& token, TGLMaterialLibrary* library) {
+  if (slot != nullptr) slot->StopWatching(token);
+  slot = library;
+  token = 0;
+  if (library == nullptr) return;
+  // The callback clears exactly the slot that points at the dying library.
+  TGLMaterialLibrary** watched = &slot;
+  token = library->WatchDestruction([this, watched] {
+    if (watched == &materialLibrary_) {
+      SetMaterialLibrary(nullptr);
+    } else {
+      SetLightmapLibrary(nullptr);
+    }
+  });
+}
+
+void TGLBaseMesh::SetMaterialLibrary(TGLMaterialLibrary* library) {
+  if (library == materialLibrary_) return;
+  DropMaterialLibraryCache();
+  WatchLibrary(materialLibrary_, materialLibraryWatch_, library);
+  StructureChanged();
+}
+
+void TGLBaseMesh::SetLightmapLibrary(TGLMaterialLibrary* library) {
+  if (library == lightmapLibrary_) return;
+  WatchLibrary(lightmapLibrary_, lightmapLibraryWatch_, library);
+  StructureChanged();
+}
+
+void TGLBaseMesh::SetUseMeshMaterials(bool use) {
+  if (use == useMeshMaterials_) return;
+  useMeshMaterials_ = use;
+  if (!use) DropMaterialLibraryCache();
+  StructureChanged();
+}
+
+void TGLBaseMesh::SetOverlaySkeleton(bool overlay) {
+  if (overlay == overlaySkeleton_) return;
+  overlaySkeleton_ = overlay;
+  NotifyChange();
+}
+
+void TGLBaseMesh::StructureChanged() {
+  axisAlignedDimensionsCache_.x = -1;
+  DropMaterialLibraryCache();
+  for (TMeshObject& object : meshObjects_) object.PrepareFaceGroups();
+  TGLMaterialObject::StructureChanged();
+}
+
+// --- loading
+
+void TGLBaseMesh::ClearModel() {
+  DropMaterialLibraryCache();
+  meshObjects_.Clear();
+  skeleton_.Clear();
+}
+
+void TGLBaseMesh::ReadWithFormat(const std::string& fileName, std::istream& stream) {
+  const TVectorFileClass vectorFileClass = FindMeshFormat(fileName);
+  const std::unique_ptr<TVectorFile> reader = vectorFileClass(*this);
+  reader->SetSourceName(fileName);
+  reader->SetNormalsOrientation(normalsOrientation_);
+  SceneUpdate update(Scene());
+  reader->ReadModel(stream);
+}
+
+void TGLBaseMesh::LoadMeshFile(const std::string& fileName) {
+  if (fileName.empty()) return;
+  std::ifstream stream = OpenModelFile(fileName);
+  LoadMeshStream(fileName, stream);
+}
+
+void TGLBaseMesh::LoadMeshStream(const std::string& fileName, std::istream& stream) {
+  if (fileName.empty()) return;
+  ClearModel();
+  ReadWithFormat(fileName, stream);
+  PerformAutoScaling();
+  PerformAutoCentering();
+  AfterMeshLoaded();
+}
+
+void TGLBaseMesh::AddMeshFile(const std::string& fileName) {
+  if (fileName.empty()) return;
+  std::ifstream stream = OpenModelFile(fileName);
+  AddMeshStream(fileName, stream);
+}
+
+void TGLBaseMesh::AddMeshStream(const std::string& fileName, std::istream& stream) {
+  if (fileName.empty()) return;
+  ReadWithFormat(fileName, stream);
+  AfterMeshLoaded();
+}
+
+void TGLBaseMesh::SaveToFile(const std::string& fileName) {
+  if (fileName.empty()) return;
+  std::ofstream stream(fileName, std::ios::binary);
+  if (!stream.is_open())
+    throw EFOpenError("Cannot create file \"" + fileName + "\". " + std::strerror(errno), fileName);
+  SaveToStream(fileName, stream);
+  stream.close();
+  if (!stream) throw EFOpenError("Cannot write file \"" + fileName + "\"", fileName);
+}
+
+void TGLBaseMesh::SaveToStream(const std::string& fileName, std::ostream& stream) {
+  if (fileName.empty()) return;
+  const std::unique_ptr<TVectorFile> writer = FindMeshFormat(fileName)(*this);
+  writer->SetSourceName(fileName);
+  writer->SetNormalsOrientation(normalsOrientation_);
+  writer->WriteModel(stream);
+}
+
+void TGLBaseMesh::AfterMeshLoaded() { StructureChanged(); }
+
+// --- geometry
+
+void TGLBaseMesh::PerformAutoScaling() {
+  const TVector& s = autoScaling_;
+  if (s.x == 1 && s.y == 1 && s.z == 1) return;
+  for (TMeshObject& object : meshObjects_) {
+    for (TAffineVector& p : object.Positions) p = {p.x * s.x, p.y * s.y, p.z * s.z};
+    if (auto* skeletal = dynamic_cast<TSkeletonMeshObject*>(&object)) skeletal->InvalidateVertexIndex();
+  }
+}
+
+void TGLBaseMesh::PerformAutoCentering() {
+  TAffineVector offset;
+  if ((autoCentering_ & macUseBarycenter) != 0) {
+    offset = -meshObjects_.GetBarycenter();
+  } else {
+    TAffineVector min, max;
+    meshObjects_.GetExtents(min, max);
+    const unsigned flags[3] = {macCenterX, macCenterY, macCenterZ};
+    for (std::size_t axis = 0; axis < 3; ++axis)
+      if ((autoCentering_ & flags[axis]) != 0) offset[axis] = -(min[axis] + max[axis]) / 2;
+  }
+  meshObjects_.Translate(offset);
+}
+
+TVector TGLBaseMesh::AxisAlignedDimensionsUnscaled() {
+  if (axisAlignedDimensionsCache_.x < 0) {
+    TAffineVector min, max;
+    meshObjects_.GetExtents(min, max);
+    for (std::size_t axis = 0; axis < 3; ++axis)
+      axisAlignedDimensionsCache_[axis] = std::max(std::fabs(min[axis]), std::fabs(max[axis]));
+  }
+  return axisAlignedDimensionsCache_;
+}
+
+// --- materials
+
+void TGLBaseMesh::PrepareMaterialLibraryCache() {
+  meshObjects_.PrepareMaterialLibraryCache(materialLibrary_);
+  materialLibraryCachesPrepared_ = true;
+}
+
+void TGLBaseMesh::DropMaterialLibraryCache() {
+  if (!materialLibraryCachesPrepared_) return;
+  meshObjects_.DropMaterialLibraryCache();
+  materialLibraryCachesPrepared_ = false;
+}

@@ -1,0 +1,309 @@
+// Mesh objects: attribute lists, extents, morph targets, the bone-weight table and its vertex
+// index. Drawing lives in MeshDrawing.cpp, posing in SkeletonPose.cpp.
+#include "mesh/MeshObjects.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "mesh/GLBaseMesh.h"
+#include "platform/math/VectorGeometry.h"
+
+// --- TBaseMeshObject
+
+void TBaseMeshObject::ContributeToBarycenter(TAffineVector& sum, int& count) const {
+  for (const TAffineVector& p : Positions) sum = sum + p;
+  count += Positions.Count();
+}
+
+void TBaseMeshObject::Clear() {
+  Positions.Clear();
+  Normals.Clear();
+}
+
+void TBaseMeshObject::Translate(const TAffineVector& delta) {
+  for (TAffineVector& p : Positions) p = p + delta;
+}
+
+TAffineVectorList TBaseMeshObject::ExtractTriangles(TAffineVectorList*, TAffineVectorList*) const {
+  TAffineVectorList result;
+  result.AddList(Positions);
+  return result;
+}
+
+// --- TMeshObject
+
+TVectorList& TMeshObject::TexCoordsEx(int index) {
+  assert(index >= 0 && "TMeshObject::TexCoordsEx(): negative index");
+  while (TexCoordsExCount() <= index) texCoordsEx_.push_back(std::make_unique<TVectorList>());
+  return *texCoordsEx_[static_cast<std::size_t>(index)];
+}
+
+void TMeshObject::Clear() {
+  TBaseMeshObject::Clear();
+  TexCoords.Clear();
+  LightMapTexCoords.Clear();
+  Colors.Clear();
+  FaceGroups.Clear();
+  texCoordsEx_.clear();
+}
+
+TAffineVectorList TMeshObject::ExtractTriangles(TAffineVectorList* texCoords, TAffineVectorList* normals) const {
+  if (Mode != mdmFaceGroups) return TBaseMeshObject::ExtractTriangles(texCoords, normals);
+  TAffineVectorList result;
+  for (const TFaceGroup& group : FaceGroups) group.AddToTriangles(result, texCoords, normals);
+  return result;
+}
+
+int TMeshObject::TriangleCount() const {
+  switch (Mode) {
+    case mdmTriangles:
+      return Positions.Count() / 3;
+    case mdmTriangleStrip:
+      return std::max(0, Positions.Count() - 2);
+    case mdmFaceGroups:
+      break;
+  }
+  int count = 0;
+  for (const TFaceGroup& group : FaceGroups) count += group.TriangleCount();
+  return count;
+}
+
+void TMeshObject::GetExtents(TAffineVector& min, TAffineVector& max) const {
+  const float inf = std::numeric_limits<float>::infinity();
+  min = {inf, inf, inf};
+  max = {-inf, -inf, -inf};
+  for (const TAffineVector& p : Positions) {
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      min[axis] = std::min(min[axis], p[axis]);
+      max[axis] = std::max(max[axis], p[axis]);
+    }
+  }
+}
+
+bool TMeshObject::PointInObject(const TAffineVector& point) const {
+  TAffineVector min, max;
+  GetExtents(min, max);
+  for (std::size_t axis = 0; axis < 3; ++axis)
+    if (point[axis] < min[axis] || point[axis] > max[axis]) return false;
+  return true;
+}
+
+void TMeshObject::PrepareFaceGroups() {
+  for (TFaceGroup& group : FaceGroups) group.Prepare();
+}
+
+void TMeshObject::PrepareMaterialLibraryCache(TGLMaterialLibrary* library) {
+  for (TFaceGroup& group : FaceGroups) group.PrepareMaterialLibraryCache(library);
+}
+
+void TMeshObject::DropMaterialLibraryCache() {
+  for (TFaceGroup& group : FaceGroups) group.DropMaterialLibraryCache();
+}
+
+// --- TMorphableMeshObject
+
+TMeshMorphTarget& TMorphableMeshObject::AddMorphTarget() {
+  MorphTargets.push_back(std::make_unique<TMeshMorphTarget>());
+  return *MorphTargets.back();
+}
+
+void TMorphableMeshObject::Clear() {
+  TMeshObject::Clear();
+  MorphTargets.clear();
+}
+
+void TMorphableMeshObject::Translate(const TAffineVector& delta) {
+  TMeshObject::Translate(delta);
+  for (const auto& target : MorphTargets) target->Translate(delta);
+}
+
+void TMorphableMeshObject::MorphTo(int index) {
+  const TMeshMorphTarget& target = *MorphTargets.at(static_cast<std::size_t>(index));
+  Positions.Clear();
+  Positions.AddList(target.Positions);
+  Normals.Clear();
+  Normals.AddList(target.Normals);
+}
+
+namespace {
+
+TAffineVectorList LerpLists(const TAffineVectorList& a, const TAffineVectorList& b, float t, bool normalize) {
+  TAffineVectorList result;
+  const int count = std::min(a.Count(), b.Count());
+  for (int i = 0; i < count; ++i) {
+    const TAffineVector v = a[i] + (b[i] - a[i]) * t;
+    result.Add(normalize ? VectorNormalize(v) : v);
+  }
+  return result;
+}
+
+}  // namespace
+
+void TMorphableMeshObject::Lerp(int index1, int index2, float lerpFactor) {
+  const TMeshMorphTarget& a = *MorphTargets.at(static_cast<std::size_t>(index1));
+  const TMeshMorphTarget& b = *MorphTargets.at(static_cast<std::size_t>(index2));
+  Positions = LerpLists(a.Positions, b.Positions, lerpFactor, false);
+  Normals = LerpLists(a.Normals, b.Normals, lerpFactor, true);
+}
+
+// --- TSkeletonMeshObject: the weight table
+
+TSkeleton* TSkeletonMeshObject::Skeleton() const {
+  TGLBaseMesh* mesh = Owner() != nullptr ? Owner()->Owner() : nullptr;
+  return mesh != nullptr ? &mesh->Skeleton() : nullptr;
+}
+
+void TSkeletonMeshObject::ResizeWeightTable(int capacity, int bonesPerVertex) {
+  std::vector<TVertexBoneWeight> table(static_cast<std::size_t>(capacity) * static_cast<std::size_t>(bonesPerVertex));
+  const int rows = std::min(weightCount_, capacity);
+  const int columns = std::min(bonesPerVertex_, bonesPerVertex);
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column)
+      table[static_cast<std::size_t>(row * bonesPerVertex + column)] =
+          weights_[static_cast<std::size_t>(row * bonesPerVertex_ + column)];
+  weights_ = std::move(table);
+  weightCapacity_ = capacity;
+  bonesPerVertex_ = bonesPerVertex;
+  weightCount_ = std::min(weightCount_, capacity);
+  InvalidateVertexIndex();
+}
+
+void TSkeletonMeshObject::SetBonesPerVertex(int bonesPerVertex) {
+  assert(bonesPerVertex >= 0 && bonesPerVertex <= kMaxBonesPerVertex &&
+         "TSkeletonMeshObject::SetBonesPerVertex(): out of range");
+  if (bonesPerVertex != bonesPerVertex_) ResizeWeightTable(weightCapacity_, bonesPerVertex);
+}
+
+void TSkeletonMeshObject::SetVerticeBoneWeightCapacity(int capacity) {
+  assert(capacity >= 0 && "TSkeletonMeshObject::SetVerticeBoneWeightCapacity(): negative");
+  if (capacity != weightCapacity_) ResizeWeightTable(capacity, bonesPerVertex_);
+}
+
+void TSkeletonMeshObject::SetVerticeBoneWeightCount(int count) {
+  assert(count >= 0 && "TSkeletonMeshObject::SetVerticeBoneWeightCount(): negative");
+  if (count > weightCapacity_) SetVerticeBoneWeightCapacity(count + 16);
+  weightCount_ = count;
+}
+
+TVertexBoneWeight& TSkeletonMeshObject::VerticesBonesWeights(int vertex, int slot) {
+  assert(vertex >= 0 && vertex < weightCapacity_ && slot >= 0 && slot < bonesPerVertex_ &&
+         "TSkeletonMeshObject::VerticesBonesWeights(): index out of range");
+  return weights_[static_cast<std::size_t>(vertex * bonesPerVertex_ + slot)];
+}
+
+const TVertexBoneWeight& TSkeletonMeshObject::VerticesBonesWeights(int vertex, int slot) const {
+  return const_cast<TSkeletonMeshObject*>(this)->VerticesBonesWeights(vertex, slot);
+}
+
+void TSkeletonMeshObject::Clear() {
+  TMorphableMeshObject::Clear();
+  weights_.clear();
+  weightCount_ = weightCapacity_ = 0;
+  bonesPerVertex_ = 0;
+  bindPoseMeshes_.clear();
+  InvalidateVertexIndex();
+}
+
+void TSkeletonMeshObject::Translate(const TAffineVector& delta) {
+  TMorphableMeshObject::Translate(delta);
+  InvalidateVertexIndex();
+}
+
+// --- TSkeletonMeshObject: FindOrAddVertex
+//
+// The vertices are indexed by the bit patterns that the first-match scan compares, keeping the
+// first vertex of each key, so the answer is the scan's answer without its n^2 cost. The index
+// covers the first indexedCount_ vertices and catches up with vertices added by other means.
+
+namespace {
+
+std::uint32_t Bits(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+}  // namespace
+
+std::size_t TSkeletonMeshObject::VertexKeyHash::operator()(const VertexKey& key) const {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (std::uint32_t word : key.bits) hash = (hash ^ word) * 1099511628211ull;
+  return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+// With fewer than two bones per vertex only the bone id of the first pair takes part.
+TSkeletonMeshObject::VertexKey TSkeletonMeshObject::KeyOf(const TVertexBoneWeight& first, const TAffineVector& position,
+                                                          const TAffineVector& normal) const {
+  return {{static_cast<std::uint32_t>(first.BoneID), bonesPerVertex_ >= 2 ? Bits(first.Weight) : 0u, Bits(position.x),
+           Bits(position.y), Bits(position.z), Bits(normal.x), Bits(normal.y), Bits(normal.z)}};
+}
+
+TSkeletonMeshObject::VertexKey TSkeletonMeshObject::KeyOfVertex(int vertex) const {
+  return KeyOf(VerticesBonesWeights(vertex, 0), Positions[vertex], Normals[vertex]);
+}
+
+void TSkeletonMeshObject::IndexVerticesUpTo(int count) {
+  if (count < indexedCount_) InvalidateVertexIndex();
+  for (; indexedCount_ < count; ++indexedCount_) vertexIndex_.emplace(KeyOfVertex(indexedCount_), indexedCount_);
+}
+
+int TSkeletonMeshObject::FindOrAddVertex(std::int32_t boneID, const TAffineVector& position,
+                                         const TAffineVector& normal) {
+  const int count = std::min({weightCount_, Positions.Count(), Normals.Count()});
+  const TVertexBoneWeight wanted{boneID, 1.0f};
+  if (bonesPerVertex_ > 0) {
+    IndexVerticesUpTo(count);
+    const auto found = vertexIndex_.find(KeyOf(wanted, position, normal));
+    if (found != vertexIndex_.end()) return found->second;
+  }
+  if (bonesPerVertex_ == 0) SetBonesPerVertex(1);
+  const int vertex = weightCount_;
+  SetVerticeBoneWeightCount(vertex + 1);
+  VerticesBonesWeights(vertex, 0) = wanted;
+  Positions.Add(position);
+  Normals.Add(normal);
+  return Positions.Count() - 1;
+}
+
+// --- TMeshObjectList
+
+void TMeshObjectList::GetExtents(TAffineVector& min, TAffineVector& max) const {
+  min = {1e30f, 1e30f, 1e30f};
+  max = {-1e30f, -1e30f, -1e30f};
+  for (const TMeshObject& object : *this) {
+    TAffineVector objectMin, objectMax;
+    object.GetExtents(objectMin, objectMax);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      min[axis] = std::min(min[axis], objectMin[axis]);
+      max[axis] = std::max(max[axis], objectMax[axis]);
+    }
+  }
+}
+
+TAffineVector TMeshObjectList::GetBarycenter() const {
+  TAffineVector sum;
+  int count = 0;
+  for (const TMeshObject& object : *this) object.ContributeToBarycenter(sum, count);
+  return count > 0 ? sum * (1.0f / static_cast<float>(count)) : TAffineVector{};
+}
+
+void TMeshObjectList::Translate(const TAffineVector& delta) {
+  for (TMeshObject& object : *this) object.Translate(delta);
+}
+
+int TMeshObjectList::TriangleCount() const {
+  int count = 0;
+  for (const TMeshObject& object : *this) count += object.TriangleCount();
+  return count;
+}
+
+void TMeshObjectList::PrepareMaterialLibraryCache(TGLMaterialLibrary* library) {
+  for (TMeshObject& object : *this) object.PrepareMaterialLibraryCache(library);
+}
+
+void TMeshObjectList::DropMaterialLibraryCache() {
+  for (TMeshObject& object : *this) object.DropMaterialLibraryCache();
+}

@@ -1,0 +1,207 @@
+#pragma once
+// Mesh objects: named vertex attribute lists with face groups, as the model readers fill them.
+//
+// TBaseMeshObject      positions and normals (also the bind-pose meshes and morph targets)
+// TMeshObject          + texture, lightmap and colour lists, face groups, draw mode
+// TMorphableMeshObject + morph targets
+// TSkeletonMeshObject  + a bone-weight table and the bind-pose meshes of Skeleton.h
+// TMeshObjectList      the base mesh's owning list
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "mesh/FaceGroups.h"
+#include "mesh/MeshTypes.h"
+#include "mesh/OwnedList.h"
+#include "platform/math/GrowableList.h"
+#include "platform/scene/RenderContextInfo.h"
+
+class TGLBaseMesh;
+class TMeshObjectList;
+class TSkeleton;
+
+class TBaseMeshObject {
+ public:
+  TBaseMeshObject() = default;
+  TBaseMeshObject(const TBaseMeshObject&) = delete;
+  TBaseMeshObject& operator=(const TBaseMeshObject&) = delete;
+  virtual ~TBaseMeshObject() = default;
+
+  std::string Name;
+  TAffineVectorList Positions;
+  TAffineVectorList Normals;
+  bool Visible = true;  // invisible mesh objects are not drawn
+
+  // Adds the sum of all positions to sum and their number to count.
+  void ContributeToBarycenter(TAffineVector& sum, int& count) const;
+  // Empties every list (and what derived classes add).
+  virtual void Clear();
+  // Moves every position (and what derived classes add) by delta.
+  virtual void Translate(const TAffineVector& delta);
+  // The faces as three positions per triangle; here the positions as they stand.
+  virtual TAffineVectorList ExtractTriangles(TAffineVectorList* texCoords = nullptr,
+                                             TAffineVectorList* normals = nullptr) const;
+};
+
+class TMeshObject : public TBaseMeshObject {
+ public:
+  TMeshObject() = default;
+
+  // The owning list, or none.
+  TMeshObjectList* Owner() const { return owner_; }
+
+  TAffineVectorList TexCoords;  // one per vertex; only x and y are drawn
+  TTexPointList LightMapTexCoords;
+  TVectorList Colors;  // RGBA
+  TFaceGroups FaceGroups{this};
+  TMeshDrawMode Mode = mdmTriangles;
+  bool GroupByMaterial = false;  // mdmFaceGroups: one pass per material instead of runs
+  // Extra texture-coordinate sets for other renderers; not drawn by this program's meshes.
+  int BinormalsTexCoordIndex = 2;
+  int TangentsTexCoordIndex = 1;
+
+  // Extra texture-coordinate set index, created (with any sets before it) when first asked for.
+  TVectorList& TexCoordsEx(int index);
+  int TexCoordsExCount() const { return static_cast<int>(texCoordsEx_.size()); }
+
+  void Clear() override;
+  TAffineVectorList ExtractTriangles(TAffineVectorList* texCoords = nullptr,
+                                     TAffineVectorList* normals = nullptr) const override;
+  int TriangleCount() const;
+  // Per axis the smallest and largest position, +infinity and -infinity without positions.
+  void GetExtents(TAffineVector& min, TAffineVector& max) const;
+  bool PointInObject(const TAffineVector& point) const;
+  // Runs every face group's Prepare.
+  void PrepareFaceGroups();
+  void PrepareMaterialLibraryCache(TGLMaterialLibrary* library);
+  void DropMaterialLibraryCache();
+
+  // Draws the mesh object (MeshDrawing.cpp).
+  virtual void BuildList(TRenderContextInfo& rci);
+  // Declares the client arrays once per draw; face groups that use arrays call it.
+  void DeclareArraysToOpenGL(TRenderContextInfo& rci);
+  void DisableOpenGLArrays(TRenderContextInfo& rci);
+  bool ArraysDeclared() const { return arraysDeclared_; }
+  // Binds lightmap index of the context's lightmap library on texture unit 1 (none: -1).
+  void BindLightMap(TRenderContextInfo& rci, int index);
+  // How many vertices every declared array covers; indices at or above it are not drawn.
+  int DrawableVertexCount(const TRenderContextInfo& rci) const;
+
+ private:
+  friend class TOwnedList<TMeshObject, TMeshObjectList>;
+  void DrawVertexByVertex(TRenderContextInfo& rci, bool useColors);
+  void DrawFaceGroups(TRenderContextInfo& rci);
+  void DrawFaceGroupRuns(TRenderContextInfo& rci);
+  void DrawFaceGroupsByMaterial(TRenderContextInfo& rci);
+
+  TMeshObjectList* owner_ = nullptr;
+  std::vector<std::unique_ptr<TVectorList>> texCoordsEx_;
+  // Per-draw state.
+  bool arraysDeclared_ = false;
+  int lastLightMapIndex_ = -1;
+  bool lightMapArrayEnabled_ = false;
+};
+
+class TMeshMorphTarget : public TBaseMeshObject {};
+
+class TMorphableMeshObject : public TMeshObject {
+ public:
+  std::vector<std::unique_ptr<TMeshMorphTarget>> MorphTargets;
+
+  TMeshMorphTarget& AddMorphTarget();
+  void Clear() override;
+  void Translate(const TAffineVector& delta) override;
+  // Positions and normals of target index, or the blend of two targets (normals renormalised).
+  void MorphTo(int index);
+  void Lerp(int index1, int index2, float lerpFactor);
+};
+
+// One (bone, weight) pair of a vertex.
+struct TVertexBoneWeight {
+  std::int32_t BoneID = 0;
+  float Weight = 0;
+  friend bool operator==(const TVertexBoneWeight&, const TVertexBoneWeight&) = default;
+};
+using TVertexBoneWeightDynArray = std::vector<TVertexBoneWeight>;
+
+class TSkeletonMeshObject : public TMorphableMeshObject {
+ public:
+  // The skeleton of the base mesh owning this object's list; none when unowned.
+  TSkeleton* Skeleton() const;
+
+  int BonesPerVertex() const { return bonesPerVertex_; }
+  // Reallocates the table keeping the overlapping pairs. At most kMaxBonesPerVertex.
+  void SetBonesPerVertex(int bonesPerVertex);
+  int VerticeBoneWeightCount() const { return weightCount_; }
+  // Grows the capacity to count + 16 when count exceeds it.
+  void SetVerticeBoneWeightCount(int count);
+  int VerticeBoneWeightCapacity() const { return weightCapacity_; }
+  void SetVerticeBoneWeightCapacity(int capacity);
+  // Pair slot of vertex (vertex < capacity, slot < bones per vertex).
+  TVertexBoneWeight& VerticesBonesWeights(int vertex, int slot);
+  const TVertexBoneWeight& VerticesBonesWeights(int vertex, int slot) const;
+
+  // The first vertex whose first pair, position and normal equal the given ones bit for bit (the
+  // weight too, with two or more bones per vertex), else a new vertex bound to boneID with weight
+  // 1. Finds in constant time through an index of the vertices; code that writes Positions,
+  // Normals or the weights directly (not through this class) calls InvalidateVertexIndex().
+  int FindOrAddVertex(std::int32_t boneID, const TAffineVector& position, const TAffineVector& normal);
+  void InvalidateVertexIndex() { vertexIndex_.clear(); indexedCount_ = 0; }
+
+  // One bind-pose mesh per weight slot: positions and normals carried into the space of the
+  // slot's bone under the skeleton's current pose. Needs an owner with a skeleton.
+  void BuildBindPoseMeshes();
+  int BindPoseMeshCount() const { return static_cast<int>(bindPoseMeshes_.size()); }
+  const TBaseMeshObject& BindPoseMesh(int slot) const { return *bindPoseMeshes_.at(static_cast<std::size_t>(slot)); }
+  // Positions and normals from the bind-pose meshes under the bones' global matrices.
+  void ApplyPose(bool normalize);
+
+  void Clear() override;
+  void Translate(const TAffineVector& delta) override;
+
+  static constexpr int kMaxBonesPerVertex = 64;
+
+ private:
+  struct VertexKey {
+    std::uint32_t bits[8];
+    friend bool operator==(const VertexKey&, const VertexKey&) = default;
+  };
+  struct VertexKeyHash {
+    std::size_t operator()(const VertexKey& key) const;
+  };
+  VertexKey KeyOf(const TVertexBoneWeight& first, const TAffineVector& position, const TAffineVector& normal) const;
+  VertexKey KeyOfVertex(int vertex) const;
+  void IndexVerticesUpTo(int count);
+  void ResizeWeightTable(int capacity, int bonesPerVertex);
+
+  std::vector<TVertexBoneWeight> weights_;  // capacity rows of bones-per-vertex pairs
+  int weightCount_ = 0;
+  int weightCapacity_ = 0;
+  int bonesPerVertex_ = 0;
+  std::vector<std::unique_ptr<TBaseMeshObject>> bindPoseMeshes_;
+  std::unordered_map<VertexKey, int, VertexKeyHash> vertexIndex_;
+  int indexedCount_ = 0;
+};
+
+class TMeshObjectList : public TOwnedList<TMeshObject, TMeshObjectList> {
+ public:
+  explicit TMeshObjectList(TGLBaseMesh* owner) : owner_(owner) {}
+  TGLBaseMesh* Owner() const { return owner_; }
+
+  // Per axis the smallest minimum and largest maximum over the mesh objects, starting from 1e30
+  // and -1e30.
+  void GetExtents(TAffineVector& min, TAffineVector& max) const;
+  // Mean of all positions; zero without positions.
+  TAffineVector GetBarycenter() const;
+  void Translate(const TAffineVector& delta);
+  int TriangleCount() const;
+  void PrepareMaterialLibraryCache(TGLMaterialLibrary* library);
+  void DropMaterialLibraryCache();
+  // Draws every visible mesh object in order.
+  void BuildList(TRenderContextInfo& rci);
+
+ private:
+  TGLBaseMesh* owner_;
+};

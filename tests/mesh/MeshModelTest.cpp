@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "mesh/GLActor.h"
+#include "mesh/MeshErrors.h"
+#include "platform/scene/GLMaterial.h"
+#include "platform/scene/GLScene.h"
+#include "tests/mesh/TestFormat.h"
+
+namespace {
+
+class MeshModel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestFormat::Register();
+    TestFormat::Read = [](TVectorFile& reader, std::istream&) {
+      AddTriangle(reader.Owner(), "A", {1, 2, 3}, {-4, 5, 6}, {7, -8, 9});
+    };
+  }
+  void TearDown() override { TestFormat::Read = nullptr; }
+
+  void Load(TGLBaseMesh& mesh, const std::string& name = "model.testmesh") {
+    std::istringstream stream;
+    mesh.LoadMeshStream(name, stream);
+  }
+
+  TGLScene scene;
+};
+
+TEST(MeshFormatRegistry, FindsTheNewestEntryForTheExtensionInAnyCase) {
+  TestFormat::Register();
+  const auto second = [](TGLBaseMesh& owner) -> std::unique_ptr<TVectorFile> {
+    return std::make_unique<TestVectorFile>(owner);
+  };
+  RegisterMeshFormat("TwiceMesh", "first", CreateVectorFile<TestVectorFile>);
+  RegisterMeshFormat("twicemesh", "second", second);
+  EXPECT_EQ(second, FindMeshFormat("/a/b.c/model.TWICEMESH"));
+  EXPECT_EQ("twicemesh", MeshFormats().back().Extension);
+  EXPECT_EQ(CreateVectorFile<TestVectorFile>, FindMeshFormat("x.TestMesh"));
+}
+
+TEST(MeshFormatRegistry, UnknownExtensionsNameTheExtensionAsWritten) {
+  struct Case {
+    const char* fileName;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"/models/star.Obj",
+       "Unknown file extension (Obj), maybe you forgot to add the support unit to your uses? (GLFileOBJ?)"},
+      {"/models/star", "Unknown file extension (), maybe you forgot to add the support unit to your uses? (GLFile?)"},
+      {"/models.old/star",
+       "Unknown file extension (), maybe you forgot to add the support unit to your uses? (GLFile?)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      FindMeshFormat(c.fileName);
+      ADD_FAILURE() << c.fileName;
+    } catch (const EInvalidVectorFile& error) {
+      EXPECT_STREQ(c.message, error.what());
+      EXPECT_EQ(c.fileName, error.Place());
+    }
+  }
+}
+
+TEST_F(MeshModel, LoadingReplacesTheModelAndHandsTheReaderItsNameAndOrientation) {
+  TGLFreeForm mesh;
+  mesh.SetNormalsOrientation(mnoInvert);
+  std::string sourceName;
+  TMeshNormalsOrientation orientation = mnoDefault;
+  auto fill = TestFormat::Read;
+  TestFormat::Read = [&](TVectorFile& reader, std::istream& stream) {
+    sourceName = reader.SourceName();
+    orientation = reader.NormalsOrientation();
+    fill(reader, stream);
+  };
+  Load(mesh, "/full/path/Star.TestMesh");
+  Load(mesh, "/full/path/Star.TestMesh");
+  EXPECT_EQ("/full/path/Star.TestMesh", sourceName);
+  EXPECT_EQ(mnoInvert, orientation);
+  ASSERT_EQ(1, mesh.MeshObjects().Count());
+  EXPECT_EQ(3, mesh.MeshObjects()[0].Positions.Count());
+}
+
+TEST_F(MeshModel, AnEmptyNameLeavesThePreviousModel) {
+  TGLFreeForm mesh;
+  Load(mesh);
+  Load(mesh, "");
+  mesh.LoadMeshFile("");
+  EXPECT_EQ(1, mesh.MeshObjects().Count());
+}
+
+TEST_F(MeshModel, AMissingFileFailsBeforeAnythingIsCleared) {
+  TGLFreeForm mesh;
+  Load(mesh);
+  try {
+    mesh.LoadMeshFile("/no/such/dir/stripe.smd");
+    FAIL();
+  } catch (const EFOpenError& error) {
+    EXPECT_STREQ("File not found: \"/no/such/dir/stripe.smd\"", error.what());
+  }
+  EXPECT_EQ(1, mesh.MeshObjects().Count());
+}
+
+TEST_F(MeshModel, AnUnknownExtensionFailsAfterTheModelWasCleared) {
+  TGLActor actor;
+  Load(actor);
+  actor.Skeleton().RootBones.AddBone(0, "root");
+  actor.Skeleton().Frames.AddNew();
+  EXPECT_THROW(Load(actor, "stripe.xyz"), EInvalidVectorFile);
+  EXPECT_EQ(0, actor.MeshObjects().Count());
+  EXPECT_EQ(0, actor.Skeleton().BoneCount());
+  EXPECT_EQ(0, actor.Skeleton().Frames.Count());
+}
+
+TEST_F(MeshModel, AReaderErrorKeepsWhatWasReadAndSkipsTheAfterLoadSteps) {
+  TGLFreeForm& mesh = scene.Objects().AddNewChild<TGLFreeForm>();
+  mesh.SetAutoScaling({2, 2, 2, 1});
+  bool updatingWhileReading = false;
+  TestFormat::Read = [&](TVectorFile& reader, std::istream&) {
+    updatingWhileReading = scene.IsUpdating();
+    AddTriangle(reader.Owner(), "A", {1, 1, 1}, {2, 2, 2}, {3, 3, 3});
+    throw EMeshError("broken");
+  };
+  EXPECT_THROW(Load(mesh), EMeshError);
+  EXPECT_TRUE(updatingWhileReading);
+  EXPECT_FALSE(scene.IsUpdating());
+  ASSERT_EQ(1, mesh.MeshObjects().Count());
+  EXPECT_EQ((TAffineVector{3, 3, 3}), mesh.MeshObjects()[0].Positions[2]);
+}
+
+TEST_F(MeshModel, AutoScalingAndCenteringMovePositionsOnlyWhenAsked) {
+  struct Case {
+    const char* name;
+    TVector scaling;
+    TMeshAutoCenterings centering;
+    TAffineVector first;  // where (1, 2, 3) ends up; extents x -4..7, y -8..5, z 3..9
+  };
+  const Case cases[] = {
+      {"defaults", {1, 1, 1, 1}, 0, {1, 2, 3}},
+      {"scale", {2, -1, 0.5f, 1}, 0, {2, -2, 1.5f}},
+      {"center x and z", {1, 1, 1, 1}, macCenterX | macCenterZ, {1 - 1.5f, 2, 3 - 6}},
+      {"barycenter", {1, 1, 1, 1}, macUseBarycenter | macCenterX, {1 - 4 / 3.0f, 2 + 1 / 3.0f, 3 - 6}},
+      {"scale then center", {2, 2, 2, 1}, macCenterY, {2, 4 + 3, 6}},
+  };
+  for (const Case& c : cases) {
+    TGLFreeForm mesh;
+    mesh.SetAutoScaling(c.scaling);
+    mesh.SetAutoCentering(c.centering);
+    Load(mesh);
+    const TAffineVector p = mesh.MeshObjects()[0].Positions[0];
+    EXPECT_FLOAT_EQ(c.first.x, p.x) << c.name;
+    EXPECT_FLOAT_EQ(c.first.y, p.y) << c.name;
+    EXPECT_FLOAT_EQ(c.first.z, p.z) << c.name;
+    EXPECT_EQ((TAffineVector{0, 0, 1}), mesh.MeshObjects()[0].Normals[0]) << c.name;
+  }
+}
+
+TEST_F(MeshModel, AddingReadsIntoTheModelWithoutScalingIt) {
+  TGLFreeForm mesh;
+  mesh.SetAutoScaling({2, 2, 2, 1});
+  Load(mesh);
+  std::istringstream stream;
+  mesh.AddMeshStream("more.testmesh", stream);
+  ASSERT_EQ(2, mesh.MeshObjects().Count());
+  EXPECT_EQ((TAffineVector{2, 4, 6}), mesh.MeshObjects()[0].Positions[0]);
+  EXPECT_EQ((TAffineVector{1, 2, 3}), mesh.MeshObjects()[1].Positions[0]);
+}
+
+TEST_F(MeshModel, HalfExtentsAreTheLargerMagnitudePerAxisUntilTheStructureChanges) {
+  TGLFreeForm mesh;
+  EXPECT_EQ(1e30f, mesh.AxisAlignedDimensionsUnscaled().x);
+  Load(mesh);
+  const TVector half = mesh.AxisAlignedDimensionsUnscaled();
+  EXPECT_EQ((TAffineVector{7, 8, 9}), (TAffineVector{half.x, half.y, half.z}));
+  mesh.MeshObjects()[0].Positions[0] = {100, 0, 0};
+  EXPECT_EQ(7, mesh.AxisAlignedDimensionsUnscaled().x);
+  mesh.StructureChanged();
+  EXPECT_EQ(100, mesh.AxisAlignedDimensionsUnscaled().x);
+}
+
+TEST_F(MeshModel, MaterialCachesFollowTheOwnLibraryByExactName) {
+  TGLMaterialLibrary library;
+  TGLLibMaterial& a = library.Add("A");
+  TGLFreeForm mesh;
+  Load(mesh);
+  AddTriangle(mesh, "a", {}, {}, {});
+  AddTriangle(mesh, "", {}, {}, {});
+  mesh.SetMaterialLibrary(&library);
+  mesh.PrepareMaterialLibraryCache();
+  EXPECT_EQ(&a, mesh.MeshObjects()[0].FaceGroups[0].MaterialCache);
+  EXPECT_EQ(nullptr, mesh.MeshObjects()[1].FaceGroups[0].MaterialCache);
+  EXPECT_EQ(nullptr, mesh.MeshObjects()[2].FaceGroups[0].MaterialCache);
+  mesh.SetUseMeshMaterials(false);
+  EXPECT_FALSE(mesh.MaterialLibraryCachesPrepared());
+  EXPECT_EQ(nullptr, mesh.MeshObjects()[0].FaceGroups[0].MaterialCache);
+}
+
+TEST_F(MeshModel, TheOwnLibraryAndTheMaterialsLibraryAreIndependentAndWatched) {
+  TGLFreeForm mesh;
+  auto own = std::make_unique<TGLMaterialLibrary>();
+  TGLMaterialLibrary forMaterial;
+  mesh.Material.SetMaterialLibrary(&forMaterial);
+  EXPECT_EQ(nullptr, mesh.MaterialLibrary());
+  mesh.SetMaterialLibrary(own.get());
+  mesh.SetLightmapLibrary(own.get());
+  EXPECT_EQ(&forMaterial, mesh.Material.MaterialLibrary());
+  own.reset();
+  EXPECT_EQ(nullptr, mesh.MaterialLibrary());
+  EXPECT_EQ(nullptr, mesh.LightmapLibrary());
+}
+
+TEST_F(MeshModel, PropertyChangesMarkTheStructureChangedOnlyWhenTheyChangeSomething) {
+  TGLFreeForm& mesh = scene.Objects().AddNewChild<TGLFreeForm>();
+  TGLMaterialLibrary library;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"same orientation", [&] { mesh.SetNormalsOrientation(mnoDefault); }, false},
+      {"new orientation", [&] { mesh.SetNormalsOrientation(mnoInvert); }, true},
+      {"new library", [&] { mesh.SetMaterialLibrary(&library); }, true},
+      {"same library", [&] { mesh.SetMaterialLibrary(&library); }, false},
+      {"same use", [&] { mesh.SetUseMeshMaterials(true); }, false},
+      {"new use", [&] { mesh.SetUseMeshMaterials(false); }, true},
+      {"new lightmaps", [&] { mesh.SetLightmapLibrary(&library); }, true},
+  };
+  for (const Case& c : cases) {
+    scene.ClearChanged();
+    c.change();
+    EXPECT_EQ(c.changes, scene.Changed()) << c.name;
+  }
+}
+
+TEST(FindOrAddVertex, SharesOnlyBitIdenticalVerticesOfTheSameBone) {
+  TSkeletonMeshObject object;
+  struct Case {
+    const char* name;
+    std::int32_t bone;
+    TAffineVector position, normal;
+    int expected;
+  };
+  const Case cases[] = {
+      {"first", 0, {1, 2, 3}, {0, 0, 1}, 0},
+      {"same", 0, {1, 2, 3}, {0, 0, 1}, 0},
+      {"other bone", 1, {1, 2, 3}, {0, 0, 1}, 1},
+      {"negative zero", 0, {1, 2, 3}, {0, -0.0f, 1}, 2},
+      {"other normal", 0, {1, 2, 3}, {0, 1, 0}, 3},
+      {"first again", 0, {1, 2, 3}, {0, 0, 1}, 0},
+      {"other bone again", 1, {1, 2, 3}, {0, 0, 1}, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.expected, object.FindOrAddVertex(c.bone, c.position, c.normal)) << c.name;
+  EXPECT_EQ(1, object.BonesPerVertex());
+  EXPECT_EQ(4, object.VerticeBoneWeightCount());
+  EXPECT_EQ(17, object.VerticeBoneWeightCapacity());  // the first vertex grew it to 1 + 16
+  EXPECT_EQ((TVertexBoneWeight{1, 1.0f}), object.VerticesBonesWeights(1, 0));
+}
+
+TEST(FindOrAddVertex, WithTwoBonesPerVertexTheFirstWeightMustBeOne) {
+  TSkeletonMeshObject object;
+  EXPECT_EQ(0, object.FindOrAddVertex(3, {1, 1, 1}, {0, 1, 0}));
+  object.SetBonesPerVertex(2);
+  EXPECT_EQ((TVertexBoneWeight{3, 1.0f}), object.VerticesBonesWeights(0, 0));
+  EXPECT_EQ(0, object.FindOrAddVertex(3, {1, 1, 1}, {0, 1, 0}));
+  object.VerticesBonesWeights(0, 0).Weight = 0.5f;
+  object.InvalidateVertexIndex();
+  EXPECT_EQ(1, object.FindOrAddVertex(3, {1, 1, 1}, {0, 1, 0}));
+}
+
+TEST(FindOrAddVertex, FindsVerticesMovedOrAddedBehindItsBack) {
+  TSkeletonMeshObject object;
+  object.FindOrAddVertex(0, {1, 0, 0}, {0, 0, 1});
+  object.Translate({1, 0, 0});
+  EXPECT_EQ(0, object.FindOrAddVertex(0, {2, 0, 0}, {0, 0, 1}));
+  object.Clear();
+  EXPECT_EQ(0, object.FindOrAddVertex(0, {5, 0, 0}, {0, 0, 1}));
+  EXPECT_EQ(1, object.Positions.Count());
+}
+
+TEST(SkeletonMeshObject, ResizingTheWeightTableKeepsTheOverlap) {
+  TSkeletonMeshObject object;
+  object.SetBonesPerVertex(3);
+  object.SetVerticeBoneWeightCount(2);
+  for (int v = 0; v < 2; ++v)
+    for (int s = 0; s < 3; ++s) object.VerticesBonesWeights(v, s) = {v * 10 + s, 0.25f * static_cast<float>(s)};
+  object.SetBonesPerVertex(2);
+  object.SetVerticeBoneWeightCount(40);
+  EXPECT_EQ(56, object.VerticeBoneWeightCapacity());
+  EXPECT_EQ((TVertexBoneWeight{11, 0.25f}), object.VerticesBonesWeights(1, 1));
+  EXPECT_EQ((TVertexBoneWeight{10, 0}), object.VerticesBonesWeights(1, 0));
+}
+
+TEST(FaceGroupTriangles, EachPrimitiveGivesItsTriangleCount) {
+  struct Case {
+    TFaceGroupPrimitive primitive;
+    int indices;
+    int triangles;
+  };
+  const Case cases[] = {{fgpTriangles, 7, 2}, {fgpFlatTriangles, 6, 2}, {fgpTriangleStrip, 5, 3},
+                        {fgpTriangleFan, 5, 3}, {fgpQuads, 9, 4},        {fgpTriangleStrip, 1, 0}};
+  for (const Case& c : cases) {
+    TMeshObject object;
+    object.Mode = mdmFaceGroups;
+    for (int i = 0; i < c.indices; ++i) object.Positions.Add({static_cast<float>(i), 0, 0});
+    auto& group = object.FaceGroups.AddNew<TFGVertexIndexList>();
+    group.Mode = c.primitive;
+    for (int i = 0; i < c.indices; ++i) group.Add(i);
+    EXPECT_EQ(c.triangles, object.TriangleCount()) << FaceGroupPrimitiveName(c.primitive);
+    EXPECT_EQ(3 * c.triangles, object.ExtractTriangles().Count()) << FaceGroupPrimitiveName(c.primitive);
+  }
+}
+
+TEST(FaceGroupTriangles, ReversingACornerListKeepsEachCornersNormalAndTexture) {
+  TMeshObject object;
+  auto& group = object.FaceGroups.AddNew<TFGVertexNormalTexIndexList>();
+  group.Add(0, 5, 9);
+  group.Add(1, 6, 8);
+  group.Add(2, 7, 7);
+  group.Reverse();
+  EXPECT_EQ(2, group.VertexIndices[0]);
+  EXPECT_EQ(7, group.NormalIndices[0]);
+  EXPECT_EQ(7, group.TexCoordIndices[0]);
+  EXPECT_EQ(9, group.TexCoordIndices[2]);
+}
+
+TEST(OwnedLists, ItemsKnowTheirOwnerUntilExtracted) {
+  TGLFreeForm mesh;
+  TMeshObject& object = mesh.MeshObjects().AddNew<TSkeletonMeshObject>();
+  TFaceGroup& group = object.FaceGroups.AddNew<TFGVertexIndexList>();
+  EXPECT_EQ(&mesh.MeshObjects(), object.Owner());
+  EXPECT_EQ(&mesh, object.Owner()->Owner());
+  EXPECT_EQ(&object, group.MeshObject());
+  auto freed = object.FaceGroups.Extract(group);
+  EXPECT_EQ(nullptr, freed->Owner());
+  EXPECT_EQ(0, object.FaceGroups.Count());
+}
+
+}  // namespace
