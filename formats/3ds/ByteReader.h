@@ -10,18 +10,20 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "mesh/MeshErrors.h"
+
 static_assert(std::endian::native == std::endian::little,
               "ByteReader copies little-endian file data straight into memory");
 
-// The stream ended inside a header or a fixed-size payload.
-class EReadError : public std::runtime_error {
+// The stream ended inside a header or a fixed-size payload: "Stream read error", at "offset N".
+class EReadError : public EMeshError {
  public:
-  explicit EReadError(std::uint64_t offset) : std::runtime_error("Stream read error"), offset_(offset) {}
+  explicit EReadError(std::uint64_t offset)
+      : EMeshError("Stream read error", "offset " + std::to_string(offset)), offset_(offset) {}
   // File offset of the read that did not fit.
   std::uint64_t Offset() const { return offset_; }
 

@@ -1,15 +1,17 @@
 #pragma once
 // The 3DS reader's exception: a fixed message text, and beside it the file offset of the chunk
-// concerned when there is one. Line breaks inside the texts are carriage returns.
+// concerned when there is one (also as the place, "offset N"). Line breaks inside the texts are
+// carriage returns.
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
-class E3DSError : public std::runtime_error {
+#include "mesh/MeshErrors.h"
+
+class E3DSError : public EMeshError {
  public:
   explicit E3DSError(const std::string& text, std::optional<std::uint64_t> offset = std::nullopt)
-      : std::runtime_error(text), offset_(offset) {}
+      : EMeshError(text, offset ? "offset " + std::to_string(*offset) : std::string()), offset_(offset) {}
   // File offset of the chunk the error is about, when the error concerns one chunk.
   std::optional<std::uint64_t> Offset() const { return offset_; }
 

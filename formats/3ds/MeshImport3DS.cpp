@@ -1,0 +1,298 @@
+// One mesh record into one mesh object. Sections: checking indices; which vertex each corner ends
+// on; the attribute lists and normals; face groups and library materials.
+//
+// The import runs in two passes over the faces: the first decides, through the used flags and the
+// smoothing-group table, which vertex every corner ends on (copying a vertex when a face may not
+// share it); the second adds each face's normal to its three final corners. Every normal starts at
+// zero and only ever has face normals added, so this gives the same sums as doing both in one pass,
+// and the lists are sized once instead of growing vertex by vertex.
+#include "formats/3ds/MeshImport3DS.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+
+#include "formats/3ds/GL3DSVectorFile.h"
+#include "platform/scene/GLMaterial.h"
+#include "platform/scene/GLTextureFile.h"
+
+namespace {
+
+constexpr int kSmoothingGroups = 32;
+// Corners are 16-bit: vertex indices 0 .. 65535.
+constexpr std::size_t kMaxVertices = 65536;
+
+// ------------------------------------------------------------------------------------------------
+// Checking indices: the import never reads outside the record's arrays.
+
+void CheckCorners(const TMesh3DS& record) {
+  const std::size_t n = record.vertices.size();
+  for (std::size_t f = 0; f < record.faces.size(); ++f) {
+    for (std::uint16_t corner : {record.faces[f].v1, record.faces[f].v2, record.faces[f].v3}) {
+      if (corner >= n) {
+        throw E3DSError("Face " + std::to_string(f) + " of the mesh \"" + record.name + "\" uses vertex " +
+                        std::to_string(corner) + ", but the mesh has " + std::to_string(n) + " vertices.");
+      }
+    }
+  }
+}
+
+void CheckGroupFaces(const TMesh3DS& record) {
+  for (const TObjMat3DS& group : record.materialGroups) {
+    for (std::uint16_t face : group.faces) {
+      if (face >= record.faces.size()) {
+        throw E3DSError("The material group \"" + group.name + "\" of the mesh \"" + record.name + "\" lists face " +
+                        std::to_string(face) + ", but the mesh has " + std::to_string(record.faces.size()) + " faces.");
+      }
+    }
+  }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Which vertex each corner ends on. Corners are rewritten in place; an added vertex is a copy of
+// the record's vertex it came from.
+
+class CornerAssigner {
+ public:
+  explicit CornerAssigner(TMesh3DS& record) : record_(record), used_(record.vertices.size(), false) {
+    if (Smoothed()) groups_.assign(record.vertices.size(), Unassigned());
+  }
+
+  // The source vertex of every added vertex, in the order they were added.
+  std::vector<std::uint16_t> Assign() {
+    for (std::size_t f = 0; f < record_.faces.size(); ++f) {
+      TFace3DS& face = record_.faces[f];
+      // A face beyond the masks held has mask 0: it shares no vertex.
+      const std::uint32_t mask = f < record_.smoothingMasks.size() ? record_.smoothingMasks[f] : 0;
+      for (std::uint16_t* corner : {&face.v1, &face.v2, &face.v3}) *corner = Smoothed() ? Smooth(*corner, mask) : Flat(*corner);
+    }
+    return std::move(sources_);
+  }
+
+ private:
+  using GroupRow = std::array<std::int32_t, kSmoothingGroups>;
+  static GroupRow Unassigned() {
+    GroupRow row;
+    row.fill(-1);
+    return row;
+  }
+  bool Smoothed() const { return !record_.smoothingMasks.empty(); }
+
+  // The first face to use a vertex keeps it; every later face gets a copy.
+  std::uint16_t Flat(std::uint16_t t) {
+    if (used_[t]) return AddVertex(t);
+    used_[t] = true;
+    return t;
+  }
+
+  // Faces whose masks have the same lowest set bit share the vertex serving that group.
+  std::uint16_t Smooth(std::uint16_t t, std::uint32_t mask) {
+    const int g = mask ? std::countr_zero(mask) : -1;
+    if (!used_[t]) {
+      used_[t] = true;
+      if (g >= 0) groups_[t][g] = t;
+      return t;
+    }
+    if (g < 0) return AddVertex(t);
+    std::int32_t& serving = groups_[t][g];
+    if (serving < 0) serving = AddVertex(t);
+    return static_cast<std::uint16_t>(serving);
+  }
+
+  std::uint16_t AddVertex(std::uint16_t t) {
+    const std::size_t index = record_.vertices.size() + sources_.size();
+    if (index >= kMaxVertices) {
+      throw E3DSError("The mesh \"" + record_.name + "\" needs more than 65536 vertices once faces that share no normal get vertices of their own.");
+    }
+    sources_.push_back(t);
+    return static_cast<std::uint16_t>(index);
+  }
+
+  TMesh3DS& record_;
+  std::vector<bool> used_;
+  std::vector<GroupRow> groups_;  // per record vertex: the vertex serving each smoothing group
+  std::vector<std::uint16_t> sources_;
+};
+
+// ------------------------------------------------------------------------------------------------
+// The attribute lists and normals
+
+void FillPositions(const TMesh3DS& record, const std::vector<std::uint16_t>& sources, TMeshObject& object) {
+  const int n = static_cast<int>(record.vertices.size());
+  object.Positions.SetCount(n + static_cast<int>(sources.size()));
+  for (int k = 0; k < n; ++k) {
+    const TPoint3DS& p = record.vertices[static_cast<std::size_t>(k)];
+    object.Positions[k] = {p.x, p.y, p.z};
+  }
+  for (std::size_t i = 0; i < sources.size(); ++i) object.Positions[n + static_cast<int>(i)] = object.Positions[sources[i]];
+}
+
+// Vertices beyond the texture vertices held get (0, 0).
+void FillTexCoords(const TMesh3DS& record, const std::vector<std::uint16_t>& sources, TMeshObject& object) {
+  if (record.textureVertices.empty()) return;
+  const int n = static_cast<int>(record.vertices.size());
+  object.TexCoords.SetCount(n + static_cast<int>(sources.size()));
+  for (int k = 0; k < n && k < static_cast<int>(record.textureVertices.size()); ++k) {
+    const TTexVert3DS& uv = record.textureVertices[static_cast<std::size_t>(k)];
+    object.TexCoords[k] = {uv.u, uv.v, 0};
+  }
+  for (std::size_t i = 0; i < sources.size(); ++i) object.TexCoords[n + static_cast<int>(i)] = object.TexCoords[sources[i]];
+}
+
+TAffineVector Minus(const TAffineVector& a, const TAffineVector& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+TAffineVector Cross(const TAffineVector& a, const TAffineVector& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// Each face adds its unnormalised normal (so in proportion to its area) to its three corners.
+void FillNormals(const TMesh3DS& record, bool invert, TMeshObject& object) {
+  object.Normals.SetCount(object.Positions.Count());
+  for (const TFace3DS& face : record.faces) {
+    const TAffineVector e1 = Minus(object.Positions[face.v1], object.Positions[face.v2]);
+    const TAffineVector e2 = Minus(object.Positions[face.v3], object.Positions[face.v2]);
+    const TAffineVector normal = invert ? Cross(e1, e2) : Cross(e2, e1);
+    for (std::uint16_t corner : {face.v1, face.v2, face.v3}) {
+      TAffineVector& sum = object.Normals[corner];
+      sum = {sum.x + normal.x, sum.y + normal.y, sum.z + normal.z};
+    }
+  }
+  // A vertex used only by degenerate faces (or placed at infinity) has no direction: zero.
+  for (TAffineVector& n : object.Normals) {
+    const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    n = length > 0 && std::isfinite(length) ? TAffineVector{n.x / length, n.y / length, n.z / length} : TAffineVector{};
+  }
+}
+
+// ------------------------------------------------------------------------------------------------
+// Face groups and library materials
+
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  return text.substr(begin, end - begin);
+}
+
+TColorVector Rgb1(const TFColor3DS& c) { return {c.r, c.g, c.b, 1}; }
+
+// Library materials made from the file's materials, and the lightmap flag of one mesh.
+class MaterialMaker {
+ public:
+  MaterialMaker(TFile3DS& file, TGLBaseMesh& base) : file_(file), base_(base) {}
+
+  bool LightmapUsed() const { return lightmapUsed_; }
+
+  // The face group's material name: empty without a library of the base mesh.
+  std::string MaterialName(const std::string& name) {
+    const TMaterial3DS& material = FileMaterial(name);
+    TGLMaterialLibrary* library = base_.MaterialLibrary();
+    if (!library) return {};
+    if (!library->LibMaterialByName(name)) MakeLibraryMaterial(library->Add(name), material);
+    return name;
+  }
+
+  // Index of the self-illumination map's material in the lightmap library, or -1.
+  int LightmapIndex(const std::string& name) {
+    const TMaterial3DS& material = FileMaterial(name);
+    TGLMaterialLibrary* library = base_.LightmapLibrary();
+    const std::string& map = material.illumMap.map.name;
+    if (!library || Trimmed(map).empty()) return -1;
+    TGLLibMaterial* lightmap = library->LibMaterialByName(map);
+    if (!lightmap) {
+      lightmap = &library->Add(map);
+      LoadTexture(*lightmap, map);
+    }
+    lightmapUsed_ = true;
+    return IndexIn(*library, *lightmap);
+  }
+
+ private:
+  const TMaterial3DS& FileMaterial(const std::string& name) {
+    const TMaterial3DS* material = file_.Materials().FindMaterial(name);
+    if (!material) {
+      throw EAssertionFailed("Assertion failure: a material group names the material \"" + name +
+                             "\", which the file does not define.");
+    }
+    return *material;
+  }
+
+  void MakeLibraryMaterial(TGLLibMaterial& libMaterial, const TMaterial3DS& material) {
+    TGLFaceProperties& front = libMaterial.Material.FrontProperties;
+    front.Ambient.SetColor(Rgb1(material.ambient));
+    front.Diffuse.SetColor(Rgb1(material.diffuse));
+    const float keep = 1 - material.shininess;
+    const TFColor3DS& s = material.specular;
+    front.Specular.SetColor({s.r * keep, s.g * keep, s.b * keep, keep});
+    // Halves round to even (the default rounding mode); OpenGL takes 0 .. 128.
+    front.Shininess = std::clamp(std::nearbyint((1 - material.shinStrength) * 128.0f), 0.0f, 128.0f);
+    if (!Trimmed(material.texture.map.name).empty()) LoadTexture(libMaterial, material.texture.map.name);
+  }
+
+  void LoadTexture(TGLLibMaterial& libMaterial, const std::string& fileName) {
+    TGLTexture& texture = libMaterial.Material.Texture;
+    try {
+      LoadTexturePicture(texture, fileName);
+    } catch (const ETextureError&) {
+      if (base_.SkipMissingTextures) return;
+      throw;
+    }
+    texture.Disabled = false;
+    texture.TextureMode = tmModulate;
+  }
+
+  static int IndexIn(TGLMaterialLibrary& library, const TGLLibMaterial& material) {
+    for (int i = 0; i < library.Count(); ++i) {
+      if (&library[i] == &material) return i;
+    }
+    return -1;
+  }
+
+  TFile3DS& file_;
+  TGLBaseMesh& base_;
+  bool lightmapUsed_ = false;
+};
+
+void AddFaceCorners(const TFace3DS& face, TFGVertexIndexList& group) {
+  group.Add(face.v1);
+  group.Add(face.v2);
+  group.Add(face.v3);
+}
+
+void BuildFaceGroups(const TMesh3DS& record, MaterialMaker& materials, TMeshObject& object) {
+  if (record.materialGroups.empty()) {
+    auto& group = object.FaceGroups.AddNew<TFGVertexIndexList>();
+    group.VertexIndices.SetCapacity(3 * static_cast<int>(record.faces.size()));
+    for (const TFace3DS& face : record.faces) AddFaceCorners(face, group);
+    return;
+  }
+  for (const TObjMat3DS& materialGroup : record.materialGroups) {
+    auto& group = object.FaceGroups.AddNew<TFGVertexIndexList>();
+    group.MaterialName = materials.MaterialName(materialGroup.name);
+    group.LightMapIndex = materials.LightmapIndex(materialGroup.name);
+    group.VertexIndices.SetCapacity(3 * static_cast<int>(materialGroup.faces.size()));
+    for (std::uint16_t face : materialGroup.faces) AddFaceCorners(record.faces[face], group);
+  }
+}
+
+void FillLightmapCoords(TMeshObject& object) {
+  object.LightMapTexCoords.SetCapacity(object.TexCoords.Count());
+  for (const TAffineVector& uv : object.TexCoords) object.LightMapTexCoords.Add({uv.x, uv.y});
+}
+
+}  // namespace
+
+void ImportMesh3DS(TFile3DS& file, TMesh3DS& record, TGLBaseMesh& base, TMeshNormalsOrientation orientation) {
+  CheckCorners(record);
+  CheckGroupFaces(record);
+  TMeshObject& object = base.MeshObjects().AddNew<TMeshObject>();
+  object.Name = record.name;
+  object.Mode = mdmFaceGroups;
+  const std::vector<std::uint16_t> sources = CornerAssigner(record).Assign();
+  FillPositions(record, sources, object);
+  FillTexCoords(record, sources, object);
+  FillNormals(record, orientation == mnoInvert, object);
+  MaterialMaker materials(file, base);
+  BuildFaceGroups(record, materials, object);
+  if (materials.LightmapUsed()) FillLightmapCoords(object);
+}

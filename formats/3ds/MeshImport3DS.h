@@ -1,0 +1,8 @@
+#pragma once
+// Turning one mesh record into a mesh object of a base mesh (the work of TGL3DSVectorFile).
+#include "formats/3ds/File3DS.h"
+#include "mesh/GLBaseMesh.h"
+
+// Appends the mesh object of record to base's mesh objects. Rewrites the record's face corners
+// that move to added vertices. file gives the materials that material groups name.
+void ImportMesh3DS(TFile3DS& file, TMesh3DS& record, TGLBaseMesh& base, TMeshNormalsOrientation orientation);
