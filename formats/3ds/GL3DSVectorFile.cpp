@@ -41,8 +41,3 @@ void TGL3DSVectorFile::ReadModel(std::istream& stream) {
     throw;
   }
 }
-
-void Register3DSMeshFormats() {
-  RegisterMeshFormat("3ds", "3D Studio files", CreateVectorFile<TGL3DSVectorFile>);
-  RegisterMeshFormat("prj", "3D Studio project files", CreateVectorFile<TGL3DSVectorFile>);
-}

@@ -28,6 +28,3 @@ class TGL3DSVectorFile : public TVectorFile {
   using TVectorFile::TVectorFile;
   void ReadModel(std::istream& stream) override;
 };
-
-// Registers the reader for "3ds" ("3D Studio files") and "prj" ("3D Studio project files").
-void Register3DSMeshFormats();

@@ -8,6 +8,7 @@
 
 #include "formats/3ds/Errors3DS.h"
 #include "formats/3ds/GL3DSVectorFile.h"
+#include "formats/RegisterMeshFormats.h"
 #include "mesh/GLBaseMesh.h"
 #include "platform/image/Image.h"
 #include "platform/scene/GLMaterial.h"
@@ -22,13 +23,8 @@ using namespace fixtures3ds;
 
 const Bytes kTriangle = PointArray({0, 0, 0, 1, 0, 0, 0, 1, 0});
 
-void RegisterOnce() {
-  static const bool registered = (Register3DSMeshFormats(), true);
-  (void)registered;
-}
-
 void Load(TGLBaseMesh& mesh, const Bytes& bytes, const std::string& name = "model.3ds") {
-  RegisterOnce();
+  RegisterMeshFormats();
   std::istringstream stream(std::string(bytes.begin(), bytes.end()));
   mesh.LoadMeshStream(name, stream);
 }

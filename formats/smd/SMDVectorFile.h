@@ -1,0 +1,30 @@
+#pragma once
+// The Half-Life SMD reader and writer ("smd").
+//
+// ReadModel reads the stream whole from its current position. A model file (one with a
+// "triangles" line in any case) adds one TSkeletonMeshObject with its bones and frames; an
+// animation-only file adds frames to a model already loaded. Errors are EMeshError or its
+// EListError / EConvertError kinds, with the file name and 1-based line number as the place;
+// what was added before the error stays in the model.
+//
+// Beyond the format's own checks the reader rejects, naming the line: a node whose parent names
+// no bone declared before it, a bone id declared twice, a bone hierarchy deeper than
+// kMaxBoneDepth, a vertex bound to a bone the skeleton lacks, and a model whose skeleton section
+// holds no frame.
+#include "mesh/VectorFile.h"
+
+class SmdLines;
+class TSkeletonMeshObject;
+class TFGVertexNormalTexIndexList;
+
+class TGLSMDVectorFile : public TVectorFile {
+ public:
+  using TVectorFile::TVectorFile;
+
+  static constexpr int kMaxBoneDepth = 1024;
+
+  unsigned Capabilities() const override { return dfcRead | dfcWrite; }
+  void ReadModel(std::istream& stream) override;
+  // Text with "." as the decimal point whatever the locale (SmdWriter.cpp).
+  void WriteModel(std::ostream& stream) override;
+};

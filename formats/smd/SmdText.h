@@ -1,0 +1,62 @@
+#pragma once
+// The text layer of the SMD format: lines, fields and numbers, with no knowledge of sections.
+//
+// Every accessor is bounded: a line or field beyond the end throws EListError with the index
+// asked for, and the place (file name and 1-based line number) beside the text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text cut into lines at CR, LF or CR LF; a NUL ends the text. The views point into text,
+// which must outlive the list.
+std::vector<std::string_view> SplitSmdLines(std::string_view text);
+
+// Fields of a node, bone or vertex line: blanks are codes 1 to 32; a field opening with a double
+// quote runs to the closing one (two quotes stand for one; unterminated runs to the end of the
+// line); other fields end at a blank or comma; one comma after a field (with blanks around it)
+// separates, and a comma at the very end adds an empty field. fields is reused to save
+// allocations.
+void SplitSmdFields(std::string_view line, std::vector<std::string>& fields);
+
+// A decimal integer (optional sign) that fits 32 bits, or nullopt-like false.
+bool ParseSmdInteger(std::string_view text, std::int32_t& value);
+// An optional sign, digits with at most one point or comma, an optional exponent, trailing
+// spaces; computed in extended precision and rounded to float. Anything else reads as 0.
+float ParseSmdReal(std::string_view text);
+
+// The lines of one file with the place of each for error messages.
+class SmdLines {
+ public:
+  SmdLines(std::string text, std::string sourceName);
+
+  int Count() const { return static_cast<int>(lines_.size()); }
+  // Line index; EListError beyond the end.
+  std::string_view operator[](int index) const;
+  // "NAME, line N" with N counted from 1.
+  std::string Place(int index) const;
+  const std::string& SourceName() const { return sourceName_; }
+
+ private:
+  std::string text_;
+  std::string sourceName_;
+  std::vector<std::string_view> lines_;
+};
+
+// The fields of one line, read with the line's place in every error.
+class SmdFields {
+ public:
+  SmdFields(const SmdLines& lines, int index);
+  int Count() const { return static_cast<int>(fields_.size()); }
+  // Field index as text; EListError beyond the end.
+  const std::string& Text(int index) const;
+  // EConvertError when the field is not a decimal integer.
+  std::int32_t Integer(int index) const;
+  float Real(int index) const { return ParseSmdReal(Text(index)); }
+  std::string Place() const { return lines_.Place(index_); }
+
+ private:
+  const SmdLines& lines_;
+  int index_;
+  std::vector<std::string> fields_;
+};

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "formats/smd/SMDVectorFile.h"
+#include "formats/smd/SmdText.h"
+#include "mesh/MeshErrors.h"
+#include "tests/formats/smd/SmdFixtures.h"
+
+namespace {
+
+TEST(SmdLines, CutAtCrLfAndCrLfAndEndAtNul) {
+  const auto lines = SplitSmdLines(std::string_view("a\rb\nc\r\nd\n\re\0f\ng", 16));
+  EXPECT_EQ((std::vector<std::string_view>{"a", "b", "c", "d", "", "e"}), lines);
+  EXPECT_EQ((std::vector<std::string_view>{"x", ""}), SplitSmdLines("x\n\n"));
+  EXPECT_TRUE(SplitSmdLines("").empty());
+}
+
+TEST(SmdFields, SplitAtBlanksAndCommasWithQuotes) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {"  0 \"root bone\" -1", {"0", "root bone", "-1"}},
+      {"\t1\t2   3 ", {"1", "2", "3"}},
+      {"\"say \"\"hi\"\"\" 5", {"say \"hi\"", "5"}},
+      {"\"open quote 5", {"open quote 5"}},
+      {"1,2 , 3", {"1", "2", "3"}},
+      {"1,,3", {"1", "", "3"}},
+      {"1,2,", {"1", "2", ""}},
+      {"1, ", {"1", ""}},
+      {"\"\"", {""}},
+      {"", {}},
+  };
+  std::vector<std::string> fields;
+  for (const Case& c : cases) {
+    SplitSmdFields(c.line, fields);
+    EXPECT_EQ(c.fields, fields) << c.line;
+  }
+}
+
+TEST(SmdNumbers, RealsFollowTheFieldGrammarAndReadZeroOtherwise) {
+  struct Case {
+    const char* text;
+    float value;
+  };
+  const Case cases[] = {
+      {"1.5", 1.5f},   {"1,5", 1.5f},   {"-2e3", -2000},  {"+0.25", 0.25f}, {".5", 0.5f},  {"5.", 5},
+      {"1E-2", 0.01f}, {"1.5  ", 1.5f}, {"1.2.3", 0},     {"abc", 0},       {"1e", 0},     {"", 0},
+      {"-", 0},        {" 1", 0},       {"0x10", 0},      {"1.5f", 0},      {"--1", 0},    {"0.1", 0.1f},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.value, ParseSmdReal(c.text)) << c.text;
+  EXPECT_EQ(INFINITY, ParseSmdReal("1e400"));
+  EXPECT_TRUE(std::signbit(ParseSmdReal("-0")));
+}
+
+TEST(SmdNumbers, IntegersAreWholeDecimalFieldsThatFit32Bits) {
+  struct Case {
+    const char* text;
+    bool valid;
+    std::int32_t value;
+  };
+  const Case cases[] = {{"12", true, 12},           {"-1", true, -1},  {"+7", true, 7},
+                        {"2147483647", true, INT32_MAX}, {"2147483648", false, 0}, {"1.0", false, 0},
+                        {"", false, 0},             {"x", false, 0},   {"+-1", false, 0}};
+  for (const Case& c : cases) {
+    std::int32_t value = 0;
+    EXPECT_EQ(c.valid, ParseSmdInteger(c.text, value)) << c.text;
+    if (c.valid) EXPECT_EQ(c.value, value) << c.text;
+  }
+}
+
+struct ErrorCase {
+  const char* name;
+  std::string text;
+  std::string message;
+  std::string place;  // empty: not checked
+};
+
+// Every error text the reader has, with the line it names.
+TEST(SmdReaderErrors, EachMalformedFileGetsItsMessageAndPlace) {
+  const std::string nodes = "version 1\nnodes\n0 \"a\" -1\n1 \"b\" 0\nend\n";
+  const ErrorCase cases[] = {
+      {"trailing blank", "version 1 \nnodes\n", "SMD version 1 required", "stripe.smd, line 1"},
+      {"capital V", "Version 1\nnodes\n", "SMD version 1 required", "stripe.smd, line 1"},
+      {"no nodes", "version 1\nbones\n", "nodes not found", "stripe.smd, line 2"},
+      {"empty file", "", "List index out of bounds (0)", "stripe.smd, line 1"},
+      {"animation through load", nodes + "skeleton\ntime 0\n0 0 0 0 0 0 0\nend\n",
+       "SMD is an animation, load model SMD first.", ""},
+      {"no skeleton", nodes + "skeletons\ntriangles\nend\n", "skeleton not found", "stripe.smd, line 6"},
+      {"time without blank", nodes + "skeleton\ntime0\nend\ntriangles\nend\n", "time not found, got: time0",
+       "stripe.smd, line 7"},
+      {"tab-started bone line", nodes + "skeleton\ntime 0\n\t0 0 0 0 0 0 0\nend\ntriangles\nend\n",
+       "time not found, got: \t0 0 0 0 0 0 0", "stripe.smd, line 8"},
+      {"bones 0 and 2 of 2", nodes + "skeleton\ntime 0\n0 0 0 0 0 0 0\n2 0 0 0 0 0 0\nend\ntriangles\nend\n",
+       "Invalid number of bones in frame 1", ""},
+      {"huge bone id", nodes + "skeleton\ntime 0\n0 0 0 0 0 0 0\ntime 1\n2000000000 0 0 0 0 0 0\nend\ntriangles\nend\n",
+       "Invalid number of bones in frame 2", ""},
+      {"id repeated in a frame", nodes + "skeleton\ntime 0\n0 0 0 0 0 0 0\n1 0 0 0 0 0 0\n0 0 0 0 0 0 0\nend\ntriangles\nend\n",
+       "Invalid number of bones in frame 1", ""},
+      {"triangles without end", kSmdHeader + "triangles\n" + SmdTriangle("A"), "List index out of bounds (15)",
+       "stripe.smd, line 16"},
+      {"short node line", "version 1\nnodes\n0 \"a\"\nend\ntriangles\n", "List index out of bounds (2)",
+       "stripe.smd, line 3"},
+      {"short bone line", nodes + "skeleton\ntime 0\n0 0 0 0 0 0\nend\ntriangles\nend\n",
+       "List index out of bounds (6)", "stripe.smd, line 8"},
+      {"short vertex line", SmdModel("A\n0 0 0 0 0 0 1 0\n0 0 0 0 0 0 1 0 0\n0 0 0 0 0 0 1 0 0\n"),
+       "List index out of bounds (8)", "stripe.smd, line 13"},
+      {"triangle cut short", SmdModel("A\n0 0 0 0 0 0 1 0 0\n"), "'end' is not a valid integer value",
+       "stripe.smd, line 14"},
+      {"bad node id", "version 1\nnodes\nx \"a\" -1\nend\ntriangles\n", "'x' is not a valid integer value", "stripe.smd, line 3"},
+      {"real bone number", SmdModel(SmdTriangle("A").replace(2, 1, "0.0")), "'0.0' is not a valid integer value",
+       "stripe.smd, line 13"},
+      {"parent declared later", "version 1\nnodes\n0 \"a\" 1\n1 \"b\" -1\nend\ntriangles\n",
+       "Bone 0 names parent 1, which is not declared before it", "stripe.smd, line 3"},
+      {"bone declared twice", "version 1\nnodes\n0 \"a\" -1\n0 \"b\" -1\nend\ntriangles\n", "Bone 0 is declared twice",
+       "stripe.smd, line 4"},
+      {"vertex bone missing", SmdModel(SmdTriangle("A", 7)),
+       "Vertex bound to bone 7, which the skeleton does not have", "stripe.smd, line 13"},
+      {"no frame block", nodes + "skeleton\nend\ntriangles\n" + SmdTriangle("A") + "end\n",
+       "SMD model has no skeleton frame", "stripe.smd, line 6"},
+  };
+  for (const ErrorCase& c : cases) {
+    TGLActor actor;
+    try {
+      LoadSmd(actor, c.text);
+      ADD_FAILURE() << c.name << ": loaded";
+    } catch (const EMeshError& error) {
+      EXPECT_EQ(c.message, error.what()) << c.name;
+      if (!c.place.empty()) {
+        EXPECT_EQ(c.place, error.Place()) << c.name;
+      }
+    }
+  }
+}
+
+TEST(SmdReaderErrors, AnAnimationOnlyFileFailsThroughTheLoadEvenAfterAModel) {
+  TGLActor actor;
+  LoadSmd(actor, SmdModel(SmdTriangle("A")));
+  EXPECT_THROW(LoadSmd(actor, kSmdHeader), EMeshError);
+  EXPECT_EQ(0, actor.MeshObjects().Count());
+}
+
+TEST(SmdReaderErrors, ADeepBoneChainIsRejectedNotRecursedInto) {
+  std::string text = "version 1\nnodes\n0 \"b\" -1\n";
+  for (int i = 1; i <= TGLSMDVectorFile::kMaxBoneDepth + 5; ++i)
+    text += std::to_string(i) + " \"b\" " + std::to_string(i - 1) + "\n";
+  text += "end\nskeleton\nend\ntriangles\n";
+  TGLFreeForm mesh;
+  try {
+    LoadSmd(mesh, text);
+    FAIL();
+  } catch (const EMeshError& error) {
+    EXPECT_STREQ("Bone hierarchy deeper than 1024 levels", error.what());
+    EXPECT_EQ("stripe.smd, line 1027", error.Place());
+  }
+}
+
+TEST(SmdReader, ReadsBonesFramesAndSharedVertices) {
+  TGLActor actor;
+  LoadSmd(actor, SmdModel(SmdTriangle("A") + SmdTriangle("A", 1)), "/flag/stripe.smd");
+  ASSERT_EQ(1, actor.MeshObjects().Count());
+  auto& object = dynamic_cast<TSkeletonMeshObject&>(actor.MeshObjects()[0]);
+  EXPECT_EQ(mdmFaceGroups, object.Mode);
+  EXPECT_EQ("", object.Name);
+  EXPECT_EQ(1, object.BonesPerVertex());
+  EXPECT_EQ(6, object.Positions.Count());  // the second triangle's bone differs
+  EXPECT_EQ(6, object.TexCoords.Count());
+  ASSERT_EQ(1, object.FaceGroups.Count());
+  auto& group = dynamic_cast<TFGVertexNormalTexIndexList&>(object.FaceGroups[0]);
+  EXPECT_EQ(fgpTriangles, group.Mode);
+  EXPECT_EQ("A", group.MaterialName);
+  EXPECT_EQ(4, group.VertexIndices[4]);
+  EXPECT_EQ(4, group.NormalIndices[4]);
+  EXPECT_EQ(4, group.TexCoordIndices[4]);
+  EXPECT_EQ("child", actor.Skeleton().RootBones[0][0].Name);
+  EXPECT_EQ(1, actor.Skeleton().RootBones[0][0].BoneID);
+  ASSERT_EQ(1, actor.Skeleton().Frames.Count());
+  EXPECT_EQ("/flag/stripe.smd time 0", actor.Skeleton().Frames[0].Name);
+  EXPECT_EQ((TAffineVector{0.5f, 0, 0}), actor.Skeleton().Frames[0].Rotation[1]);
+  EXPECT_EQ(1, object.BindPoseMeshCount());
+}
+
+TEST(SmdReader, CornersDifferingOnlyInTextureShareAVertex) {
+  TGLFreeForm mesh;
+  LoadSmd(mesh, SmdModel("A\n0 1 1 1 0 0 1 0 0\n0 1 1 1 0 0 1 0.5 0.5\n0 2 2 2 0 0 1 0 0\n"));
+  const TMeshObject& object = mesh.MeshObjects()[0];
+  EXPECT_EQ(2, object.Positions.Count());
+  EXPECT_EQ(3, object.TexCoords.Count());
+  EXPECT_EQ((TAffineVector{0.5f, 0.5f, 0}), object.TexCoords[1]);
+}
+
+TEST(SmdReader, FaceGroupsFollowRunsOfEqualMaterialLines) {
+  struct Case {
+    std::vector<std::string> materials;
+    std::vector<std::string> groups;
+  };
+  const Case cases[] = {
+      {{"A", "A", "B"}, {"A", "B"}},
+      {{"A", "B", "A"}, {"A", "B", "A"}},
+      {{"A", "a", "A "}, {"A", "a", "A "}},
+  };
+  for (const Case& c : cases) {
+    std::string triangles;
+    for (const std::string& material : c.materials) triangles += SmdTriangle(material);
+    TGLFreeForm mesh;
+    LoadSmd(mesh, SmdModel(triangles));
+    std::vector<std::string> groups;
+    for (const TFaceGroup& group : mesh.MeshObjects()[0].FaceGroups) groups.push_back(group.MaterialName);
+    EXPECT_EQ(c.groups, groups);
+  }
+}
+
+TEST(SmdReader, TwelveFieldLinesBindToTheFirstLinksBone) {
+  std::string nodes = "version 1\nnodes\n0 \"a\" -1\n";
+  for (int id = 1; id <= 5; ++id) nodes += std::to_string(id) + " \"b\" 0\n";
+  nodes += "end\nskeleton\ntime 0\n0 0 0 0 0 0 0\nend\n";
+  struct Case {
+    const char* corner;
+    std::int32_t bone;
+  };
+  const Case cases[] = {
+      {"0 1 0 0 0 0 1 0 0 1 5 0.25", 5},
+      {"0 1 0 0 0 0 1 0 0 2 5 0.5 0 0.5", 5},
+      {"5 1 0 0 0 0 1 0 0 0 0", 5},  // 11 fields: field 0 counts
+      {"0 1 0 0 0 0 1 0 0", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string line = std::string(c.corner) + "\n";
+    TGLFreeForm mesh;
+    LoadSmd(mesh, nodes + "triangles\nA\n" + line + line + line + "end\n");
+    const auto& object = dynamic_cast<const TSkeletonMeshObject&>(mesh.MeshObjects()[0]);
+    EXPECT_EQ((TVertexBoneWeight{c.bone, 1.0f}), object.VerticesBonesWeights(0, 0)) << c.corner;
+  }
+}
+
+TEST(SmdReader, FramesArePaddedWithZerosUpToTheBoneCount) {
+  const std::string text =
+      "version 1\nnodes\n0 \"a\" -1\n1 \"b\" 0\n2 \"c\" 1\nend\nskeleton\n"
+      "time 0\n0 1 2 3 0.1 0.2 0.3\ntime 1\n2 4 5 6 0 0 0\nend\n";
+  TGLActor actor;
+  LoadSmd(actor, SmdModel(SmdTriangle("A")));
+  AddSmd(actor, "version 1\nnodes\nend\nskeleton\nend\n");  // nothing to add but an animation
+  TGLActor padded;
+  LoadSmd(padded, text + "triangles\n" + SmdTriangle("A") + "end\n");
+  const TSkeletonFrame& first = padded.Skeleton().Frames[0];
+  EXPECT_EQ(3, first.Position.Count());
+  EXPECT_EQ((TAffineVector{}), first.Position[2]);
+  EXPECT_EQ((TAffineVector{}), first.Rotation[1]);
+  const TSkeletonFrame& second = padded.Skeleton().Frames[1];
+  EXPECT_EQ((TAffineVector{}), second.Position[0]);
+  EXPECT_EQ((TAffineVector{4, 5, 6}), second.Position[2]);
+}
+
+TEST(SmdReader, CapitalTrianglesMakeAModelWithAnEmptyMeshObject) {
+  TGLActor actor;
+  LoadSmd(actor, kSmdHeader + "TRIANGLES\n" + SmdTriangle("A") + "end\n");
+  ASSERT_EQ(1, actor.MeshObjects().Count());
+  const auto& object = dynamic_cast<const TSkeletonMeshObject&>(actor.MeshObjects()[0]);
+  EXPECT_EQ(0, object.Positions.Count());
+  EXPECT_EQ(0, object.FaceGroups.Count());
+  EXPECT_EQ(0, object.BindPoseMeshCount());
+  EXPECT_FALSE(actor.Skeleton().HasCurrentFrame());
+}
+
+TEST(SmdReader, AnimationsAreNamedUpToTheFirstDotOfTheSourceName) {
+  TGLActor actor;
+  LoadSmd(actor, SmdModel(SmdTriangle("A")), "D:\\art.old\\stripe.smd");
+  ASSERT_EQ(1, actor.Animations.Count());
+  const TActorAnimation& animation = actor.Animations[0];
+  EXPECT_EQ("D:\\art", animation.Name);
+  EXPECT_EQ(aarSkeleton, animation.Reference());
+  EXPECT_EQ(0, animation.StartFrame());
+  EXPECT_EQ(0, animation.EndFrame());
+  EXPECT_EQ("D:\\art.old\\stripe.smd time 0", actor.Skeleton().Frames[0].Name);
+  LoadSmd(actor, SmdModel(SmdTriangle("A")), "/flag/stripe.smd");
+  ASSERT_EQ(1, actor.Animations.Count());
+  EXPECT_EQ("/flag/stripe", actor.Animations[0].Name);
+}
+
+TEST(SmdReader, AnAnimationFileAddsFramesAndAnAnimationToALoadedModel) {
+  TGLActor actor;
+  LoadSmd(actor, SmdModel(SmdTriangle("A")));
+  std::string walk = "version 1\nnodes\n0 \"root\" -1\n1 \"child\" 0\nend\nskeleton\n";
+  for (int t = 0; t < 4; ++t) walk += "time " + std::to_string(t) + "\n0 0 0 " + std::to_string(t) + " 0 0 0\n";
+  AddSmd(actor, walk + "end\n", "walk.smd");
+  EXPECT_EQ(2, actor.Skeleton().BoneCount());
+  EXPECT_EQ(5, actor.Skeleton().Frames.Count());
+  ASSERT_EQ(2, actor.Animations.Count());
+  EXPECT_EQ("walk", actor.Animations[1].Name);
+  EXPECT_EQ(1, actor.Animations[1].StartFrame());
+  EXPECT_EQ(4, actor.Animations[1].EndFrame());
+  EXPECT_EQ(aamNone, actor.AnimationMode());
+  EXPECT_EQ(aarMorph, actor.Reference());
+}
+
+}  // namespace
