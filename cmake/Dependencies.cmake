@@ -22,3 +22,10 @@ endif()
 if(VELMORA_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
+
+# Real model files from outside the project, for tests that compare against established readers.
+# Tests skip with a message when the folder is absent.
+set(VELMORA_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" CACHE PATH "Folder of the shared model corpus")
+if(VELMORA_BUILD_TESTS)
+  find_package(nlohmann_json 3 REQUIRED)
+endif()

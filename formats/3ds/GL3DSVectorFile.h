@@ -7,7 +7,7 @@
 // library (or lightmap library), library materials are made from the file's materials.
 //
 // Failures: EReadError and E3DSError from the 3DS reader (see File3DS.h); E3DSError also for
-// indices outside the mesh's arrays and for a mesh that would need more than 65536 vertices;
+// corners and material-group faces outside the mesh's arrays;
 // EAssertionFailed for a material group naming no material of the file; ETextureError for a
 // missing texture file unless the base mesh's SkipMissingTextures is set, ImageError for one that
 // cannot be decoded. Mesh objects appended before an error stay in the model.

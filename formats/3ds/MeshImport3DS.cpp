@@ -6,6 +6,10 @@
 // share it); the second adds each face's normal to its three final corners. Every normal starts at
 // zero and only ever has face normals added, so this gives the same sums as doing both in one pass,
 // and the lists are sized once instead of growing vertex by vertex.
+//
+// Final corners are kept as 32-bit indices beside the record rather than written back into its
+// 16-bit faces: a mesh of many unsmoothed faces may need more than 65536 vertices once every face
+// has corners of its own, and the mesh object's lists hold that many.
 #include "formats/3ds/MeshImport3DS.h"
 
 #include <algorithm>
@@ -20,8 +24,6 @@
 namespace {
 
 constexpr int kSmoothingGroups = 32;
-// Corners are 16-bit: vertex indices 0 .. 65535.
-constexpr std::size_t kMaxVertices = 65536;
 
 // ------------------------------------------------------------------------------------------------
 // Checking indices: the import never reads outside the record's arrays.
@@ -50,24 +52,30 @@ void CheckGroupFaces(const TMesh3DS& record) {
 }
 
 // ------------------------------------------------------------------------------------------------
-// Which vertex each corner ends on. Corners are rewritten in place; an added vertex is a copy of
-// the record's vertex it came from.
+// Which vertex each corner ends on. An added vertex is a copy of the record's vertex it came from.
+
+struct Corners {
+  std::vector<std::uint32_t> final;  // three per face, in face order
+  std::vector<std::uint16_t> sources;  // the record's vertex each added vertex copies, in order
+};
 
 class CornerAssigner {
  public:
-  explicit CornerAssigner(TMesh3DS& record) : record_(record), used_(record.vertices.size(), false) {
+  explicit CornerAssigner(const TMesh3DS& record) : record_(record), used_(record.vertices.size(), false) {
     if (Smoothed()) groups_.assign(record.vertices.size(), Unassigned());
   }
 
-  // The source vertex of every added vertex, in the order they were added.
-  std::vector<std::uint16_t> Assign() {
+  Corners Assign() {
+    corners_.final.reserve(3 * record_.faces.size());
     for (std::size_t f = 0; f < record_.faces.size(); ++f) {
-      TFace3DS& face = record_.faces[f];
+      const TFace3DS& face = record_.faces[f];
       // A face beyond the masks held has mask 0: it shares no vertex.
       const std::uint32_t mask = f < record_.smoothingMasks.size() ? record_.smoothingMasks[f] : 0;
-      for (std::uint16_t* corner : {&face.v1, &face.v2, &face.v3}) *corner = Smoothed() ? Smooth(*corner, mask) : Flat(*corner);
+      for (std::uint16_t corner : {face.v1, face.v2, face.v3}) {
+        corners_.final.push_back(Smoothed() ? Smooth(corner, mask) : Flat(corner));
+      }
     }
-    return std::move(sources_);
+    return std::move(corners_);
   }
 
  private:
@@ -80,14 +88,14 @@ class CornerAssigner {
   bool Smoothed() const { return !record_.smoothingMasks.empty(); }
 
   // The first face to use a vertex keeps it; every later face gets a copy.
-  std::uint16_t Flat(std::uint16_t t) {
+  std::uint32_t Flat(std::uint16_t t) {
     if (used_[t]) return AddVertex(t);
     used_[t] = true;
     return t;
   }
 
   // Faces whose masks have the same lowest set bit share the vertex serving that group.
-  std::uint16_t Smooth(std::uint16_t t, std::uint32_t mask) {
+  std::uint32_t Smooth(std::uint16_t t, std::uint32_t mask) {
     const int g = mask ? std::countr_zero(mask) : -1;
     if (!used_[t]) {
       used_[t] = true;
@@ -96,23 +104,19 @@ class CornerAssigner {
     }
     if (g < 0) return AddVertex(t);
     std::int32_t& serving = groups_[t][g];
-    if (serving < 0) serving = AddVertex(t);
-    return static_cast<std::uint16_t>(serving);
+    if (serving < 0) serving = static_cast<std::int32_t>(AddVertex(t));
+    return static_cast<std::uint32_t>(serving);
   }
 
-  std::uint16_t AddVertex(std::uint16_t t) {
-    const std::size_t index = record_.vertices.size() + sources_.size();
-    if (index >= kMaxVertices) {
-      throw E3DSError("The mesh \"" + record_.name + "\" needs more than 65536 vertices once faces that share no normal get vertices of their own.");
-    }
-    sources_.push_back(t);
-    return static_cast<std::uint16_t>(index);
+  std::uint32_t AddVertex(std::uint16_t t) {
+    corners_.sources.push_back(t);
+    return static_cast<std::uint32_t>(record_.vertices.size() + corners_.sources.size() - 1);
   }
 
-  TMesh3DS& record_;
+  const TMesh3DS& record_;
   std::vector<bool> used_;
   std::vector<GroupRow> groups_;  // per record vertex: the vertex serving each smoothing group
-  std::vector<std::uint16_t> sources_;
+  Corners corners_;
 };
 
 // ------------------------------------------------------------------------------------------------
@@ -146,13 +150,14 @@ TAffineVector Cross(const TAffineVector& a, const TAffineVector& b) {
 }
 
 // Each face adds its unnormalised normal (so in proportion to its area) to its three corners.
-void FillNormals(const TMesh3DS& record, bool invert, TMeshObject& object) {
+void FillNormals(const std::vector<std::uint32_t>& corners, bool invert, TMeshObject& object) {
   object.Normals.SetCount(object.Positions.Count());
-  for (const TFace3DS& face : record.faces) {
-    const TAffineVector e1 = Minus(object.Positions[face.v1], object.Positions[face.v2]);
-    const TAffineVector e2 = Minus(object.Positions[face.v3], object.Positions[face.v2]);
+  for (std::size_t f = 0; f + 2 < corners.size(); f += 3) {
+    const int a = static_cast<int>(corners[f]), b = static_cast<int>(corners[f + 1]), d = static_cast<int>(corners[f + 2]);
+    const TAffineVector e1 = Minus(object.Positions[a], object.Positions[b]);
+    const TAffineVector e2 = Minus(object.Positions[d], object.Positions[b]);
     const TAffineVector normal = invert ? Cross(e1, e2) : Cross(e2, e1);
-    for (std::uint16_t corner : {face.v1, face.v2, face.v3}) {
+    for (int corner : {a, b, d}) {
       TAffineVector& sum = object.Normals[corner];
       sum = {sum.x + normal.x, sum.y + normal.y, sum.z + normal.z};
     }
@@ -253,17 +258,16 @@ class MaterialMaker {
   bool lightmapUsed_ = false;
 };
 
-void AddFaceCorners(const TFace3DS& face, TFGVertexIndexList& group) {
-  group.Add(face.v1);
-  group.Add(face.v2);
-  group.Add(face.v3);
+void AddFaceCorners(const std::vector<std::uint32_t>& corners, std::size_t face, TFGVertexIndexList& group) {
+  for (std::size_t c = 3 * face; c < 3 * face + 3; ++c) group.Add(static_cast<std::int32_t>(corners[c]));
 }
 
-void BuildFaceGroups(const TMesh3DS& record, MaterialMaker& materials, TMeshObject& object) {
+void BuildFaceGroups(const TMesh3DS& record, const std::vector<std::uint32_t>& corners, MaterialMaker& materials,
+                     TMeshObject& object) {
   if (record.materialGroups.empty()) {
     auto& group = object.FaceGroups.AddNew<TFGVertexIndexList>();
     group.VertexIndices.SetCapacity(3 * static_cast<int>(record.faces.size()));
-    for (const TFace3DS& face : record.faces) AddFaceCorners(face, group);
+    for (std::size_t face = 0; face < record.faces.size(); ++face) AddFaceCorners(corners, face, group);
     return;
   }
   for (const TObjMat3DS& materialGroup : record.materialGroups) {
@@ -271,7 +275,7 @@ void BuildFaceGroups(const TMesh3DS& record, MaterialMaker& materials, TMeshObje
     group.MaterialName = materials.MaterialName(materialGroup.name);
     group.LightMapIndex = materials.LightmapIndex(materialGroup.name);
     group.VertexIndices.SetCapacity(3 * static_cast<int>(materialGroup.faces.size()));
-    for (std::uint16_t face : materialGroup.faces) AddFaceCorners(record.faces[face], group);
+    for (std::uint16_t face : materialGroup.faces) AddFaceCorners(corners, face, group);
   }
 }
 
@@ -282,17 +286,17 @@ void FillLightmapCoords(TMeshObject& object) {
 
 }  // namespace
 
-void ImportMesh3DS(TFile3DS& file, TMesh3DS& record, TGLBaseMesh& base, TMeshNormalsOrientation orientation) {
+void ImportMesh3DS(TFile3DS& file, const TMesh3DS& record, TGLBaseMesh& base, TMeshNormalsOrientation orientation) {
   CheckCorners(record);
   CheckGroupFaces(record);
   TMeshObject& object = base.MeshObjects().AddNew<TMeshObject>();
   object.Name = record.name;
   object.Mode = mdmFaceGroups;
-  const std::vector<std::uint16_t> sources = CornerAssigner(record).Assign();
-  FillPositions(record, sources, object);
-  FillTexCoords(record, sources, object);
-  FillNormals(record, orientation == mnoInvert, object);
+  const Corners corners = CornerAssigner(record).Assign();
+  FillPositions(record, corners.sources, object);
+  FillTexCoords(record, corners.sources, object);
+  FillNormals(corners.final, orientation == mnoInvert, object);
   MaterialMaker materials(file, base);
-  BuildFaceGroups(record, materials, object);
+  BuildFaceGroups(record, corners.final, materials, object);
   if (materials.LightmapUsed()) FillLightmapCoords(object);
 }

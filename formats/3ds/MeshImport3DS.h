@@ -3,6 +3,6 @@
 #include "formats/3ds/File3DS.h"
 #include "mesh/GLBaseMesh.h"
 
-// Appends the mesh object of record to base's mesh objects. Rewrites the record's face corners
-// that move to added vertices. file gives the materials that material groups name.
-void ImportMesh3DS(TFile3DS& file, TMesh3DS& record, TGLBaseMesh& base, TMeshNormalsOrientation orientation);
+// Appends the mesh object of record to base's mesh objects; file gives the materials that material
+// groups name. Throws as TGL3DSVectorFile::ReadModel says.
+void ImportMesh3DS(TFile3DS& file, const TMesh3DS& record, TGLBaseMesh& base, TMeshNormalsOrientation orientation);

@@ -199,14 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Face 0 of the mesh \"A\" uses vertex 3, but the mesh has 3 vertices."},
                       BadIndexCase{"GroupFacePastTheFaces",
                                    SceneFile({MaterialEntry("M"), MeshObject("A", {kTriangle, FaceArray({0, 1, 2}, {MaterialGroup("M", {0, 1})})})}),
-                                   "The material group \"M\" of the mesh \"A\" lists face 1, but the mesh has 1 faces."},
-                      BadIndexCase{"MoreVerticesThan16BitCornersReach", ManyFlatFaces(21846),
-                                   "The mesh \"Many\" needs more than 65536 vertices once faces that share no normal get vertices of their own."}),
+                                   "The material group \"M\" of the mesh \"A\" lists face 1, but the mesh has 1 faces."}),
     CaseName());
 
-TEST_F(Import, As16BitCornersReachTheLastVertexIsStillImported) {
-  Load(mesh, ManyFlatFaces(21845));
-  EXPECT_EQ(Object().Positions.Count(), 65535);
+TEST_F(Import, VerticesBeyondWhat16BitCornersReachAreImported) {
+  Load(mesh, ManyFlatFaces(30000));
+  EXPECT_EQ(Object().Positions.Count(), 90000);
+  EXPECT_EQ(Indices(Object().FaceGroups[0]).back(), 89999);
+  EXPECT_EQ(Object().Positions[89999], (TAffineVector{0, 1, 0}));
 }
 
 TEST_F(Import, MissingMasksAndTextureVerticesHaveDefaults) {
