@@ -324,4 +324,15 @@ TEST_F(ImportMaterials, SelfIlluminationMapsBecomeLightmapsWithCoordinates) {
   mesh.SetLightmapLibrary(nullptr);
 }
 
+TEST_F(ImportMaterials, EveryMaterialGroupNamesItsLibraryMaterial) {
+  mesh.SkipMissingTextures = true;
+  Load(mesh, EverythingFile());
+  ASSERT_EQ(mesh.MeshObjects().Count(), 1) << "the hidden object adds nothing";
+  ASSERT_EQ(Object().FaceGroups.Count(), 2);
+  EXPECT_EQ(Object().FaceGroups[0].MaterialName, "Red");
+  EXPECT_EQ(Object().FaceGroups[1].MaterialName, "blue") << "the group's name, found ignoring case";
+  EXPECT_EQ(library.Count(), 2);
+  EXPECT_EQ(library.LibMaterialByName("blue")->Material.FrontProperties.Diffuse.Color(), (TColorVector{0, 0, 1, 1}));
+}
+
 }  // namespace
