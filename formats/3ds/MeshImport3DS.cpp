@@ -149,6 +149,15 @@ TAffineVector Cross(const TAffineVector& a, const TAffineVector& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
+// In double, so that sums of tiny faces (whose squares would underflow a float) and of huge ones
+// still come out as unit vectors. A vertex used only by degenerate faces, or whose sum overflowed,
+// has no direction: zero.
+TAffineVector Normalized(const TAffineVector& n) {
+  const double length = std::sqrt(double{n.x} * n.x + double{n.y} * n.y + double{n.z} * n.z);
+  if (!(length > 0) || !std::isfinite(length)) return {};
+  return {static_cast<float>(n.x / length), static_cast<float>(n.y / length), static_cast<float>(n.z / length)};
+}
+
 // Each face adds its unnormalised normal (so in proportion to its area) to its three corners.
 void FillNormals(const std::vector<std::uint32_t>& corners, bool invert, TMeshObject& object) {
   object.Normals.SetCount(object.Positions.Count());
@@ -162,11 +171,7 @@ void FillNormals(const std::vector<std::uint32_t>& corners, bool invert, TMeshOb
       sum = {sum.x + normal.x, sum.y + normal.y, sum.z + normal.z};
     }
   }
-  // A vertex used only by degenerate faces (or placed at infinity) has no direction: zero.
-  for (TAffineVector& n : object.Normals) {
-    const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    n = length > 0 && std::isfinite(length) ? TAffineVector{n.x / length, n.y / length, n.z / length} : TAffineVector{};
-  }
+  for (TAffineVector& n : object.Normals) n = Normalized(n);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -217,6 +217,17 @@ TEST_F(Import, MissingMasksAndTextureVerticesHaveDefaults) {
   EXPECT_EQ(Object().TexCoords[3], (TAffineVector{0, 0, 0}));
 }
 
+// Found by the fuzzer: sums of tiny faces lost their length in float and came out far from unit.
+TEST_F(Import, TinyAndHugeFacesStillGetUnitNormals) {
+  for (float scale : {1e-10f, 1e-12f, 1e18f}) {
+    TGLFreeForm scaled;
+    Load(scaled, SceneFile({MeshObject("Scaled", {PointArray({0, 0, 0, scale, 0, 0, 0, scale, 0, scale, scale, scale}),
+                                                  FaceArray({0, 1, 2, 0, 1, 3}, {SmoothGroups({1, 1})})})}));
+    EXPECT_EQ(CheckModelInvariants(scaled), "") << scale;
+    EXPECT_NEAR(scaled.MeshObjects()[0].Normals[2].z, 1, 1e-5f) << scale;
+  }
+}
+
 TEST_F(Import, DegenerateFacesGiveZeroNormals) {
   Load(mesh, SceneFile({MeshObject("Flat", {PointArray({1, 1, 1, 1, 1, 1, 1, 1, 1}), FaceArray({0, 1, 2})})}));
   for (const TAffineVector& normal : Object().Normals) EXPECT_EQ(normal, (TAffineVector{0, 0, 0}));
