@@ -1,6 +1,7 @@
 // Peak memory of one 3DS load: peak_memory_3ds READER FILE, READER one of velmora, lib3ds, assimp.
 // Prints the reader, the file's size, the bytes of the model Velmora builds from it, and how far the
-// process's peak resident size rose during the load (all in KiB), one run per process.
+// process's peak resident size rose during the load (all in KiB), one run per process. The reader
+// first loads a one-triangle file, so that the rise leaves out code paged in on first use.
 #include <assimp/Importer.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLBaseMesh.h"
+#include "tests/formats/3ds/Fixtures3DS.h"
 
 namespace {
 
@@ -46,14 +48,21 @@ int main(int argc, char** argv) {
   RegisterMeshFormats();
   TGLFreeForm mesh;
   Assimp::Importer importer;
+  const auto load = [&](const std::string& file) {
+    if (reader == "velmora") {
+      mesh.LoadMeshFile(file);
+    } else if (reader == "lib3ds") {
+      lib3ds_file_free(lib3ds_file_load(file.c_str()));
+    } else if (reader == "assimp") {
+      importer.ReadFile(file, 0);
+    }
+  };
+  const std::string warmUp = (std::filesystem::temp_directory_path() / "velmora-peak-memory-warm-up.3ds").string();
+  const fixtures3ds::Bytes triangle = fixtures3ds::OneTriangleFile();
+  std::ofstream(warmUp, std::ios::binary).write(reinterpret_cast<const char*>(triangle.data()), static_cast<std::streamsize>(triangle.size()));
+  load(warmUp);
   const long before = PeakResidentKiB();
-  if (reader == "velmora") {
-    mesh.LoadMeshFile(path);
-  } else if (reader == "lib3ds") {
-    lib3ds_file_free(lib3ds_file_load(path.c_str()));
-  } else if (reader == "assimp") {
-    importer.ReadFile(path, 0);
-  }
+  load(path);
   const long after = PeakResidentKiB();
   std::printf("%-8s %-48s file %6ld KiB  model %6zu KiB  peak rise %6ld KiB\n", reader.c_str(),
               std::filesystem::path(path).filename().c_str(), static_cast<long>(std::filesystem::file_size(path) / 1024),

@@ -21,7 +21,7 @@ std::uint64_t StringEnd(ByteReader data, std::uint64_t from) {
 // ------------------------------------------------------------------------------------------------
 // The own-data skip table: how many bytes of a chunk's own data come before its sub-chunks.
 // Chunks not named are leaves: their whole rest is own data.
-std::uint64_t OwnDataSkip(std::span<const std::uint8_t> file, const TChunkNode3DS& node) {
+std::uint64_t OwnDataSkip(TStream3DS& file, const TChunkNode3DS& node) {
   switch (node.id) {
     case 0x1200: case 0x2100: case 0x2D2D: case 0x2D3D: case 0x3000: case 0x3D3D: case 0x3DAA:
     case 0x3DFF: case 0x4100: case 0x4D4D: case 0x8000: case 0x8001: case 0xA010: case 0xA020:
@@ -77,16 +77,16 @@ struct Header {
   std::uint32_t length;
 };
 
-Header ReadHeader(std::span<const std::uint8_t> file, std::uint64_t position) {
-  if (position > file.size()) throw EReadError(file.size());
-  ByteReader reader(file.subspan(position), position);
+Header ReadHeader(TStream3DS& file, std::uint64_t position) {
+  ByteReader reader(file, position, position + kHeaderSize);
+  if (reader.FileOffset() != position) throw EReadError(reader.FileOffset());
   const std::uint16_t id = reader.U16();
   return {id, reader.U32()};
 }
 
 class TreeReader {
  public:
-  TreeReader(std::span<const std::uint8_t> file, TChunkDatabase3DS& db, const TProgress3DS& progress)
+  TreeReader(TStream3DS& file, TChunkDatabase3DS& db, const TProgress3DS& progress)
       : file_(file), db_(db), progress_(progress) {}
 
   void Read(TChunkNode3DS& root) {
@@ -132,7 +132,7 @@ class TreeReader {
     return node;
   }
 
-  std::span<const std::uint8_t> file_;
+  TStream3DS& file_;
   TChunkDatabase3DS& db_;
   const TProgress3DS& progress_;
   std::vector<Level> levels_;
@@ -140,13 +140,11 @@ class TreeReader {
 
 }  // namespace
 
-ByteReader ChunkOwnData(std::span<const std::uint8_t> file, const TChunkNode3DS& node) {
-  const std::uint64_t begin = std::min<std::uint64_t>(node.position + kHeaderSize, file.size());
-  const std::uint64_t end = std::min<std::uint64_t>(std::max(node.End(), begin), file.size());
-  return ByteReader(file.subspan(begin, end - begin), begin);
+ByteReader ChunkOwnData(TStream3DS& file, const TChunkNode3DS& node) {
+  return ByteReader(file, node.position + kHeaderSize, std::max(node.End(), node.position + kHeaderSize));
 }
 
-void ReadChunkTree(std::span<const std::uint8_t> file, TChunkDatabase3DS& db, TChunkNode3DS& root,
+void ReadChunkTree(TStream3DS& file, TChunkDatabase3DS& db, TChunkNode3DS& root,
                    const TProgress3DS& progress) {
   TreeReader(file, db, progress).Read(root);
 }

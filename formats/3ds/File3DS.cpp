@@ -1,6 +1,7 @@
 // Sections: loading; payloads; the record caches.
 #include "formats/3ds/File3DS.h"
 
+#include <cassert>
 #include <new>
 
 #include "formats/3ds/ByteReader.h"
@@ -27,10 +28,19 @@ std::string errors3ds::InvalidIndex(int index) { return "Invalid index " + std::
 // Loading
 
 void TFile3DS::Load(std::span<const std::uint8_t> bytes) {
+  auto owned = std::make_unique<TMemoryStream3DS>(bytes);
+  TStream3DS& stream = *owned;
+  LoadFrom(stream, std::move(owned));
+}
+
+void TFile3DS::Load(TStream3DS& stream) { LoadFrom(stream, nullptr); }
+
+void TFile3DS::LoadFrom(TStream3DS& stream, std::unique_ptr<TStream3DS> owned) {
   materials_.Clear();
   objects_.Clear();
   database_.Release();
-  bytes_ = bytes;
+  ownedStream_ = std::move(owned);
+  stream_ = &stream;
   try {
     ReadTree();
   } catch (const std::bad_alloc&) {
@@ -39,14 +49,14 @@ void TFile3DS::Load(std::span<const std::uint8_t> bytes) {
 }
 
 void TFile3DS::ReadTree() {
-  ByteReader header(bytes_);
+  ByteReader header(*stream_, 0, 6);
   TChunkNode3DS& root = database_.AddNode(nullptr);
   database_.root = &root;
   root.id = header.U16();
   root.length = header.U32();
   if (!IsKnownRoot(root.id)) return;
-  if (progress_) progress_(0, static_cast<std::int32_t>(bytes_.size()));
-  ReadChunkTree(bytes_, database_, root, progress_);
+  if (progress_) progress_(0, static_cast<std::int32_t>(stream_->Size()));
+  ReadChunkTree(*stream_, database_, root, progress_);
   NameKeyFramerParents(*this);
 }
 
@@ -54,7 +64,8 @@ void TFile3DS::ReadTree() {
 // Payloads
 
 TPayload3DS* TFile3DS::ReadPayload(TChunkNode3DS& node) {
-  if (!node.payload) node.payload = DecodePayload(bytes_, node);
+  assert(stream_ && "TFile3DS::ReadPayload(): no file loaded");
+  if (!node.payload) node.payload = DecodePayload(*stream_, node);
   return node.payload.get();
 }
 
@@ -78,6 +89,11 @@ TMesh3DS* TObjectList::MeshAt(int index) {
     slot = std::move(mesh);
   }
   return slot.get();
+}
+
+std::unique_ptr<TMesh3DS> TObjectList::TakeMesh(int index) {
+  if (!MeshAt(index)) return nullptr;
+  return std::move(meshes_[static_cast<std::size_t>(index)]);
 }
 
 int TMaterialList::CountMaterials() {

@@ -19,6 +19,7 @@
 #include "formats/3ds/ChunkTree3DS.h"
 #include "formats/3ds/Errors3DS.h"
 #include "formats/3ds/Records3DS.h"
+#include "formats/3ds/Stream3DS.h"
 
 class TFile3DS;
 
@@ -31,6 +32,9 @@ class TObjectList {
   // The record of the index-th triangle object in file order, built on first request; null for an
   // index outside 0 .. CountMeshes() - 1. The record lives until Clear.
   TMesh3DS* MeshAt(int index);
+  // Hands the index-th record (built if need be) over to the caller; a later MeshAt builds it anew.
+  // Lets an import free each record as soon as it is done with it.
+  std::unique_ptr<TMesh3DS> TakeMesh(int index);
   void Clear() {
     objects_.clear();
     meshes_.clear();
@@ -69,8 +73,10 @@ class TFile3DS {
   TFile3DS(const TFile3DS&) = delete;
   TFile3DS& operator=(const TFile3DS&) = delete;
 
-  // Discards everything of the previous load, then reads the chunk tree of bytes. The bytes stay
-  // the caller's and must outlive every payload and record request until the next Load.
+  // Discards everything of the previous load, then reads the chunk tree of stream. The stream
+  // stays the caller's and must outlive every payload and record request until the next Load.
+  void Load(TStream3DS& stream);
+  // The same over bytes in memory (through a stream the reader owns); the bytes stay the caller's.
   void Load(std::span<const std::uint8_t> bytes);
 
   TChunkDatabase3DS& Database() { return database_; }
@@ -98,10 +104,12 @@ class TFile3DS {
   static void ReleasePayload(TChunkNode3DS& node) { node.payload.reset(); }
 
  private:
+  void LoadFrom(TStream3DS& stream, std::unique_ptr<TStream3DS> owned);
   void ReadTree();
 
   TChunkDatabase3DS database_;
-  std::span<const std::uint8_t> bytes_;
+  TStream3DS* stream_ = nullptr;
+  std::unique_ptr<TStream3DS> ownedStream_;
   TMaterialList materials_{*this};
   TObjectList objects_{*this};
   TProgress3DS progress_;

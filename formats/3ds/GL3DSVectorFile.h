@@ -23,6 +23,8 @@ class EAssertionFailed : public EMeshError {
   using EMeshError::EMeshError;
 };
 
+// The stream must be seekable (payloads are read when needed); the file starts at its current
+// position.
 class TGL3DSVectorFile : public TVectorFile {
  public:
   using TVectorFile::TVectorFile;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kSmoothingGroups = 32;
-
 // ------------------------------------------------------------------------------------------------
 // Checking indices: the import never reads outside the record's arrays.
 
@@ -59,11 +57,39 @@ struct Corners {
   std::vector<std::uint16_t> sources;  // the record's vertex each added vertex copies, in order
 };
 
+// Which vertex serves each smoothing group at each of the record's vertices: the group table.
+// Most vertices serve one or two groups, so each keeps a short chain of (group, vertex) entries
+// rather than a row of 32; a lookup walks at most 32 entries.
+class GroupTable {
+ public:
+  explicit GroupTable(std::size_t vertices) : first_(vertices, -1) {}
+
+  // The vertex serving group g at vertex t, or -1.
+  std::int32_t Serving(std::uint16_t t, int g) const {
+    for (std::int32_t e = first_[t]; e >= 0; e = entries_[static_cast<std::size_t>(e)].next) {
+      if (entries_[static_cast<std::size_t>(e)].group == g) return entries_[static_cast<std::size_t>(e)].vertex;
+    }
+    return -1;
+  }
+  void SetServing(std::uint16_t t, int g, std::uint32_t vertex) {
+    entries_.push_back({static_cast<std::int32_t>(vertex), first_[t], static_cast<std::uint8_t>(g)});
+    first_[t] = static_cast<std::int32_t>(entries_.size() - 1);
+  }
+
+ private:
+  struct Entry {
+    std::int32_t vertex;
+    std::int32_t next;
+    std::uint8_t group;
+  };
+  std::vector<std::int32_t> first_;
+  std::vector<Entry> entries_;
+};
+
 class CornerAssigner {
  public:
-  explicit CornerAssigner(const TMesh3DS& record) : record_(record), used_(record.vertices.size(), false) {
-    if (Smoothed()) groups_.assign(record.vertices.size(), Unassigned());
-  }
+  explicit CornerAssigner(const TMesh3DS& record)
+      : record_(record), used_(record.vertices.size(), false), groups_(Smoothed() ? record.vertices.size() : 0) {}
 
   Corners Assign() {
     corners_.final.reserve(3 * record_.faces.size());
@@ -79,12 +105,6 @@ class CornerAssigner {
   }
 
  private:
-  using GroupRow = std::array<std::int32_t, kSmoothingGroups>;
-  static GroupRow Unassigned() {
-    GroupRow row;
-    row.fill(-1);
-    return row;
-  }
   bool Smoothed() const { return !record_.smoothingMasks.empty(); }
 
   // The first face to use a vertex keeps it; every later face gets a copy.
@@ -99,13 +119,15 @@ class CornerAssigner {
     const int g = mask ? std::countr_zero(mask) : -1;
     if (!used_[t]) {
       used_[t] = true;
-      if (g >= 0) groups_[t][g] = t;
+      if (g >= 0) groups_.SetServing(t, g, t);
       return t;
     }
     if (g < 0) return AddVertex(t);
-    std::int32_t& serving = groups_[t][g];
-    if (serving < 0) serving = static_cast<std::int32_t>(AddVertex(t));
-    return static_cast<std::uint32_t>(serving);
+    const std::int32_t serving = groups_.Serving(t, g);
+    if (serving >= 0) return static_cast<std::uint32_t>(serving);
+    const std::uint32_t added = AddVertex(t);
+    groups_.SetServing(t, g, added);
+    return added;
   }
 
   std::uint32_t AddVertex(std::uint16_t t) {
@@ -115,7 +137,7 @@ class CornerAssigner {
 
   const TMesh3DS& record_;
   std::vector<bool> used_;
-  std::vector<GroupRow> groups_;  // per record vertex: the vertex serving each smoothing group
+  GroupTable groups_;
   Corners corners_;
 };
 
@@ -271,8 +293,8 @@ void BuildFaceGroups(const TMesh3DS& record, const std::vector<std::uint32_t>& c
                      TMeshObject& object) {
   if (record.materialGroups.empty()) {
     auto& group = object.FaceGroups.AddNew<TFGVertexIndexList>();
-    group.VertexIndices.SetCapacity(3 * static_cast<int>(record.faces.size()));
-    for (std::size_t face = 0; face < record.faces.size(); ++face) AddFaceCorners(corners, face, group);
+    group.VertexIndices.SetCapacity(static_cast<int>(corners.size()));
+    for (std::size_t face = 0; face < corners.size() / 3; ++face) AddFaceCorners(corners, face, group);
     return;
   }
   for (const TObjMat3DS& materialGroup : record.materialGroups) {
@@ -289,17 +311,27 @@ void FillLightmapCoords(TMeshObject& object) {
   for (const TAffineVector& uv : object.TexCoords) object.LightMapTexCoords.Add({uv.x, uv.y});
 }
 
+template <typename T>
+void Free(std::vector<T>& items) {
+  std::vector<T>().swap(items);
+}
+
 }  // namespace
 
-void ImportMesh3DS(TFile3DS& file, const TMesh3DS& record, TGLBaseMesh& base, TMeshNormalsOrientation orientation) {
+void ImportMesh3DS(TFile3DS& file, TMesh3DS&& record, TGLBaseMesh& base, TMeshNormalsOrientation orientation) {
   CheckCorners(record);
   CheckGroupFaces(record);
   TMeshObject& object = base.MeshObjects().AddNew<TMeshObject>();
   object.Name = record.name;
   object.Mode = mdmFaceGroups;
-  const Corners corners = CornerAssigner(record).Assign();
+  Corners corners = CornerAssigner(record).Assign();
+  Free(record.faces);
+  Free(record.smoothingMasks);
   FillPositions(record, corners.sources, object);
   FillTexCoords(record, corners.sources, object);
+  Free(record.vertices);
+  Free(record.textureVertices);
+  Free(corners.sources);
   FillNormals(corners.final, orientation == mnoInvert, object);
   MaterialMaker materials(file, base);
   BuildFaceGroups(record, corners.final, materials, object);

@@ -4,5 +4,6 @@
 #include "mesh/GLBaseMesh.h"
 
 // Appends the mesh object of record to base's mesh objects; file gives the materials that material
-// groups name. Throws as TGL3DSVectorFile::ReadModel says.
-void ImportMesh3DS(TFile3DS& file, const TMesh3DS& record, TGLBaseMesh& base, TMeshNormalsOrientation orientation);
+// groups name. Takes the record over and frees its arrays as soon as each is used. Throws as
+// TGL3DSVectorFile::ReadModel says.
+void ImportMesh3DS(TFile3DS& file, TMesh3DS&& record, TGLBaseMesh& base, TMeshNormalsOrientation orientation);

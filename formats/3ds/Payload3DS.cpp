@@ -103,7 +103,7 @@ bool CarriesNothing(std::uint16_t id) {
 
 }  // namespace
 
-std::unique_ptr<TPayload3DS> DecodePayload(std::span<const std::uint8_t> file, const TChunkNode3DS& node) {
+std::unique_ptr<TPayload3DS> DecodePayload(TStream3DS& file, const TChunkNode3DS& node) {
   ByteReader data = ChunkOwnData(file, node);
   switch (node.id) {
     case 0x0010: {

@@ -98,7 +98,7 @@ Bytes PointArray(const std::vector<float>& xyz) {
 Bytes FaceArray(const std::vector<std::uint16_t>& corners, std::initializer_list<Bytes> children) {
   Bytes bytes = U16(static_cast<std::uint16_t>(corners.size() / 3));
   for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
-    bytes = Cat({bytes, U16(corners[i]), U16(corners[i + 1]), U16(corners[i + 2]), U16(0)});
+    for (std::uint16_t value : {corners[i], corners[i + 1], corners[i + 2], std::uint16_t(0)}) Append(bytes, U16(value));
   }
   return Chunk(0x4120, {bytes, Join(children)});
 }
