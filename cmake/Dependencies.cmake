@@ -23,9 +23,8 @@ if(VELMORA_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
 
-# Real model files from outside the project, for tests that compare against established readers.
-# Tests skip with a message when the folder is absent.
-set(VELMORA_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" CACHE PATH "Folder of the shared model corpus")
+# The shared corpus of real model files; tests that need it skip when it is absent.
+set(VELMORA_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" CACHE PATH "Folder of the shared 3DS and SMD corpus")
 if(VELMORA_BUILD_TESTS)
   find_package(nlohmann_json 3 REQUIRED)
 endif()

@@ -157,7 +157,14 @@ TSkeleton* TSkeletonMeshObject::Skeleton() const {
 }
 
 void TSkeletonMeshObject::ResizeWeightTable(int capacity, int bonesPerVertex) {
-  std::vector<TVertexBoneWeight> table(static_cast<std::size_t>(capacity) * static_cast<std::size_t>(bonesPerVertex));
+  const std::size_t size = static_cast<std::size_t>(capacity) * static_cast<std::size_t>(bonesPerVertex);
+  if (bonesPerVertex == bonesPerVertex_ && capacity >= weightCapacity_) {
+    // Rows keep their place: growing is an amortised append, and new pairs are zero.
+    weights_.resize(size);
+    weightCapacity_ = capacity;
+    return;
+  }
+  std::vector<TVertexBoneWeight> table(size);
   const int rows = std::min(weightCount_, capacity);
   const int columns = std::min(bonesPerVertex_, bonesPerVertex);
   for (int row = 0; row < rows; ++row)
@@ -228,7 +235,7 @@ std::uint32_t Bits(float value) {
 
 }  // namespace
 
-std::size_t TSkeletonMeshObject::VertexKeyHash::operator()(const VertexKey& key) const {
+std::size_t TSkeletonMeshObject::HashOf(const VertexKey& key) {
   std::uint64_t hash = 1469598103934665603ull;
   for (std::uint32_t word : key.bits) hash = (hash ^ word) * 1099511628211ull;
   return static_cast<std::size_t>(hash ^ (hash >> 29));
@@ -245,9 +252,37 @@ TSkeletonMeshObject::VertexKey TSkeletonMeshObject::KeyOfVertex(int vertex) cons
   return KeyOf(VerticesBonesWeights(vertex, 0), Positions[vertex], Normals[vertex]);
 }
 
+void TSkeletonMeshObject::IndexVertex(int vertex) {
+  const std::size_t mask = vertexSlots_.size() - 1;
+  const VertexKey key = KeyOfVertex(vertex);
+  for (std::size_t slot = HashOf(key) & mask;; slot = (slot + 1) & mask) {
+    std::int32_t& entry = vertexSlots_[slot];
+    if (entry < 0) {
+      entry = vertex;
+      return;
+    }
+    if (KeyOfVertex(entry) == key) return;  // an earlier vertex answers for this key
+  }
+}
+
 void TSkeletonMeshObject::IndexVerticesUpTo(int count) {
   if (count < indexedCount_) InvalidateVertexIndex();
-  for (; indexedCount_ < count; ++indexedCount_) vertexIndex_.emplace(KeyOfVertex(indexedCount_), indexedCount_);
+  if (static_cast<std::size_t>(count) * 2 >= vertexSlots_.size()) {
+    std::size_t size = 64;
+    while (size <= static_cast<std::size_t>(count) * 2) size *= 2;
+    vertexSlots_.assign(size, -1);
+    indexedCount_ = 0;
+  }
+  for (; indexedCount_ < count; ++indexedCount_) IndexVertex(indexedCount_);
+}
+
+int TSkeletonMeshObject::FindIndexed(const VertexKey& key) const {
+  const std::size_t mask = vertexSlots_.size() - 1;
+  for (std::size_t slot = HashOf(key) & mask;; slot = (slot + 1) & mask) {
+    const std::int32_t entry = vertexSlots_[slot];
+    if (entry < 0) return -1;
+    if (KeyOfVertex(entry) == key) return entry;
+  }
 }
 
 int TSkeletonMeshObject::FindOrAddVertex(std::int32_t boneID, const TAffineVector& position,
@@ -256,8 +291,8 @@ int TSkeletonMeshObject::FindOrAddVertex(std::int32_t boneID, const TAffineVecto
   const TVertexBoneWeight wanted{boneID, 1.0f};
   if (bonesPerVertex_ > 0) {
     IndexVerticesUpTo(count);
-    const auto found = vertexIndex_.find(KeyOf(wanted, position, normal));
-    if (found != vertexIndex_.end()) return found->second;
+    const int found = FindIndexed(KeyOf(wanted, position, normal));
+    if (found >= 0) return found;
   }
   if (bonesPerVertex_ == 0) SetBonesPerVertex(1);
   const int vertex = weightCount_;

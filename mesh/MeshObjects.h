@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "mesh/FaceGroups.h"
@@ -148,7 +147,10 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
   // 1. Finds in constant time through an index of the vertices; code that writes Positions,
   // Normals or the weights directly (not through this class) calls InvalidateVertexIndex().
   int FindOrAddVertex(std::int32_t boneID, const TAffineVector& position, const TAffineVector& normal);
-  void InvalidateVertexIndex() { vertexIndex_.clear(); indexedCount_ = 0; }
+  void InvalidateVertexIndex() {
+    vertexSlots_.clear();
+    indexedCount_ = 0;
+  }
 
   // One bind-pose mesh per weight slot: positions and normals carried into the space of the
   // slot's bone under the skeleton's current pose. Needs an owner with a skeleton.
@@ -168,12 +170,13 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
     std::uint32_t bits[8];
     friend bool operator==(const VertexKey&, const VertexKey&) = default;
   };
-  struct VertexKeyHash {
-    std::size_t operator()(const VertexKey& key) const;
-  };
+  static std::size_t HashOf(const VertexKey& key);
   VertexKey KeyOf(const TVertexBoneWeight& first, const TAffineVector& position, const TAffineVector& normal) const;
   VertexKey KeyOfVertex(int vertex) const;
   void IndexVerticesUpTo(int count);
+  void IndexVertex(int vertex);
+  // The first indexed vertex whose key is key, or -1.
+  int FindIndexed(const VertexKey& key) const;
   void ResizeWeightTable(int capacity, int bonesPerVertex);
 
   std::vector<TVertexBoneWeight> weights_;  // capacity rows of bones-per-vertex pairs
@@ -181,7 +184,8 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
   int weightCapacity_ = 0;
   int bonesPerVertex_ = 0;
   std::vector<std::unique_ptr<TBaseMeshObject>> bindPoseMeshes_;
-  std::unordered_map<VertexKey, int, VertexKeyHash> vertexIndex_;
+  // Open addressing with linear probing: vertex indices, -1 for a free slot, at most half full.
+  std::vector<std::int32_t> vertexSlots_;
   int indexedCount_ = 0;
 };
 

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 corpus_dir="${VELMORA_CORPUS_DIR:-$PWD/../shared/corpus}"
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="-fno-sanitize-recover=undefined" -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -fno-sanitize-recover=undefined" -DVELMORA_BUILD_FUZZERS=ON -DVELMORA_SANITIZE=ON \
   -DVELMORA_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz --target fuzz_3ds write_seeds_3ds -j2
 work=build-fuzz/fuzz-3ds

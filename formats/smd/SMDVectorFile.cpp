@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
 #include <memory>
 #include <unordered_map>
 
 #include "formats/smd/SmdText.h"
 #include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
-#include "platform/image/Image.h"
 #include "platform/scene/GLMaterial.h"
+#include "platform/scene/GLTextureFile.h"
 
 namespace {
 
@@ -22,8 +21,24 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+// Straight into one string when the stream can tell its size, in chunks otherwise.
 std::string ReadAll(std::istream& stream) {
-  return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  std::string text;
+  const std::istream::pos_type start = stream.tellg();
+  if (start != std::istream::pos_type(-1) && stream.seekg(0, std::ios::end)) {
+    const std::istream::pos_type end = stream.tellg();
+    stream.seekg(start);
+    if (end != std::istream::pos_type(-1) && end >= start) {
+      text.resize(static_cast<std::size_t>(end - start));
+      stream.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<std::size_t>(stream.gcount()));
+      return text;
+    }
+  }
+  stream.clear();
+  char buffer[1 << 16];
+  while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) text.append(buffer, static_cast<std::size_t>(stream.gcount()));
+  return text;
 }
 
 int Depth(const TSkeletonBone& bone) {
@@ -58,6 +73,7 @@ class SmdReader {
   TGLBaseMesh& mesh_;
   TSkeleton& skeleton_;
   SmdLines& lines_;
+  SmdFields fields_{lines_};
   // Bones by id, for parents and vertex bones; ids are unique (AddNode).
   std::unordered_map<std::int32_t, TSkeletonBone*> bones_;
 };
@@ -106,9 +122,10 @@ int SmdReader::ReadNodes(int r) {
 }
 
 void SmdReader::AddNode(int r) {
-  const SmdFields fields(lines_, r);
+  SmdFields& fields = fields_;
+  fields.Read(r);
   const std::int32_t id = fields.Integer(0);
-  const std::string& name = fields.Text(1);
+  const std::string name(fields.Text(1));
   TSkeletonBoneList* parent = &skeleton_.RootBones;
   if (fields.Text(2) != "-1") {
     const std::int32_t parentID = fields.Integer(2);
@@ -148,7 +165,8 @@ int SmdReader::ReadFrame(int r) {
   for (++r; r < lines_.Count(); ++r) {
     const std::string_view line = lines_[r];
     if (line.empty() || (line[0] != ' ' && !std::isdigit(static_cast<unsigned char>(line[0])))) break;
-    const SmdFields fields(lines_, r);
+    SmdFields& fields = fields_;
+    fields.Read(r);
     const std::int32_t k = fields.Integer(0);
     const TAffineVector position{fields.Real(1), fields.Real(2), fields.Real(3)};
     const TAffineVector rotation{fields.Real(4), fields.Real(5), fields.Real(6)};
@@ -203,7 +221,8 @@ int SmdReader::ReadTriangles(int r, TSkeletonMeshObject& object) {
 }
 
 void SmdReader::ReadCorner(int r, TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group) {
-  const SmdFields fields(lines_, r);
+  SmdFields& fields = fields_;
+  fields.Read(r);
   const std::int32_t bone = fields.Integer(fields.Count() >= 12 ? 10 : 0);
   const TAffineVector position{fields.Real(1), fields.Real(2), fields.Real(3)};
   const TAffineVector normal{fields.Real(4), fields.Real(5), fields.Real(6)};
@@ -225,9 +244,8 @@ void SmdReader::AddTextureMaterial(const std::string& name) {
   texture.TextureMode = tmModulate;
   if (SameTextIgnoringCase(name, "null.bmp")) return;
   try {
-    const bool png = name.size() >= 4 && SameTextIgnoringCase(std::string_view(name).substr(name.size() - 4), ".png");
-    texture.SetImage(std::make_shared<const Image>(png ? ReadPngFile(name) : ReadJpegFile(name)));
-  } catch (const ImageError&) {
+    LoadTexturePicture(texture, name);
+  } catch (const ETextureError&) {
     if (!mesh_.SkipMissingTextures) throw;
   }
 }

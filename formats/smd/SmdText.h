@@ -4,6 +4,7 @@
 // Every accessor is bounded: a line or field beyond the end throws EListError with the index
 // asked for, and the place (file name and 1-based line number) beside the text.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +16,9 @@ std::vector<std::string_view> SplitSmdLines(std::string_view text);
 // Fields of a node, bone or vertex line: blanks are codes 1 to 32; a field opening with a double
 // quote runs to the closing one (two quotes stand for one; unterminated runs to the end of the
 // line); other fields end at a blank or comma; one comma after a field (with blanks around it)
-// separates, and a comma at the very end adds an empty field. fields is reused to save
-// allocations.
-void SplitSmdFields(std::string_view line, std::vector<std::string>& fields);
+// separates, and a comma at the very end adds an empty field. The views point into line, or into
+// unescaped for quoted fields with doubled quotes; both containers are cleared first and reused.
+void SplitSmdFields(std::string_view line, std::vector<std::string_view>& fields, std::deque<std::string>& unescaped);
 
 // A decimal integer (optional sign) that fits 32 bits, or nullopt-like false.
 bool ParseSmdInteger(std::string_view text, std::int32_t& value);
@@ -43,13 +44,16 @@ class SmdLines {
   std::vector<std::string_view> lines_;
 };
 
-// The fields of one line, read with the line's place in every error.
+// The fields of one line at a time, read with the line's place in every error. Reused from line
+// to line so that splitting allocates nothing once warmed up.
 class SmdFields {
  public:
-  SmdFields(const SmdLines& lines, int index);
+  explicit SmdFields(const SmdLines& lines) : lines_(lines) {}
+  // Splits line index; EListError beyond the last line.
+  void Read(int index);
   int Count() const { return static_cast<int>(fields_.size()); }
   // Field index as text; EListError beyond the end.
-  const std::string& Text(int index) const;
+  std::string_view Text(int index) const;
   // EConvertError when the field is not a decimal integer.
   std::int32_t Integer(int index) const;
   float Real(int index) const { return ParseSmdReal(Text(index)); }
@@ -57,6 +61,7 @@ class SmdFields {
 
  private:
   const SmdLines& lines_;
-  int index_;
-  std::vector<std::string> fields_;
+  int index_ = 0;
+  std::vector<std::string_view> fields_;
+  std::deque<std::string> unescaped_;
 };

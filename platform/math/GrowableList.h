@@ -1,6 +1,7 @@
 #pragma once
 // Growable lists owning their items. Adding returns the new item's index; the capacity grows in
 // steps of 16 items, so a reader appending vertex after vertex reallocates rarely and predictably.
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <vector>
@@ -34,9 +35,12 @@ class TGrowableList {
     if (count > capacity_) SetCapacity(count);
     items_.resize(static_cast<std::size_t>(count));
   }
+  // The reported capacity moves in the steps callers ask for; the storage behind it grows at
+  // least geometrically, so appending n items one by one costs O(n), not O(n^2 / 16).
   void SetCapacity(int capacity) {
     capacity_ = capacity;
-    items_.reserve(static_cast<std::size_t>(capacity));
+    const std::size_t wanted = static_cast<std::size_t>(capacity);
+    if (wanted > items_.capacity()) items_.reserve(std::max(wanted, 2 * items_.capacity()));
   }
 
   int Count() const { return static_cast<int>(items_.size()); }

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "formats/smd/SMDVectorFile.h"
 #include "formats/smd/SmdText.h"
 #include "mesh/MeshErrors.h"
+#include "platform/image/Image.h"
+#include "platform/scene/GLMaterial.h"
+#include "platform/scene/GLTextureFile.h"
 #include "tests/formats/smd/SmdFixtures.h"
 
 namespace {
@@ -33,10 +39,11 @@ TEST(SmdFields, SplitAtBlanksAndCommasWithQuotes) {
       {"\"\"", {""}},
       {"", {}},
   };
-  std::vector<std::string> fields;
+  std::vector<std::string_view> fields;
+  std::deque<std::string> unescaped;
   for (const Case& c : cases) {
-    SplitSmdFields(c.line, fields);
-    EXPECT_EQ(c.fields, fields) << c.line;
+    SplitSmdFields(c.line, fields, unescaped);
+    EXPECT_EQ(c.fields, std::vector<std::string>(fields.begin(), fields.end())) << c.line;
   }
 }
 
@@ -53,6 +60,34 @@ TEST(SmdNumbers, RealsFollowTheFieldGrammarAndReadZeroOtherwise) {
   for (const Case& c : cases) EXPECT_EQ(c.value, ParseSmdReal(c.text)) << c.text;
   EXPECT_EQ(INFINITY, ParseSmdReal("1e400"));
   EXPECT_TRUE(std::signbit(ParseSmdReal("-0")));
+}
+
+// The fast paths must round exactly like a correctly rounding parser, on the numbers model files
+// hold (6 decimals, up to 9 significant digits) and on long or extreme ones.
+TEST(SmdNumbers, RealsRoundLikeACorrectlyRoundingParser) {
+  std::mt19937_64 random(7);
+  const auto check = [](const std::string& text) {
+    float expected = 0;
+    const float parsed = ParseSmdReal(text);
+    if (std::from_chars(text.data(), text.data() + text.size(), expected).ec == std::errc::result_out_of_range) {
+      EXPECT_TRUE(std::isinf(parsed) || parsed == 0) << text;  // saturated or flushed
+      return;
+    }
+    EXPECT_EQ(std::memcmp(&expected, &parsed, sizeof parsed), 0) << text << " gave " << parsed << " not " << expected;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const int whole = static_cast<int>(random() % 4000) - 2000;
+    const int fraction = static_cast<int>(random() % 1000000);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d.%06d", whole, fraction);
+    check(text);
+    std::snprintf(text, sizeof text, "%llu.%llue%d", static_cast<unsigned long long>(random() % 100000000000ull),
+                  static_cast<unsigned long long>(random() % 1000000000ull), static_cast<int>(random() % 60) - 30);
+    check(text);
+  }
+  for (const char* text : {"16777217", "16777217.0", "0.000000000000000000000000000000000000000001", "3.4028235e38",
+                           "1.00000005960464477539062500", "1.0000000596046447753906250000001", "33554431"})
+    check(text);
 }
 
 TEST(SmdNumbers, IntegersAreWholeDecimalFieldsThatFit32Bits) {
@@ -293,6 +328,44 @@ TEST(SmdReader, AnAnimationFileAddsFramesAndAnAnimationToALoadedModel) {
   EXPECT_EQ(4, actor.Animations[1].EndFrame());
   EXPECT_EQ(aamNone, actor.AnimationMode());
   EXPECT_EQ(aarMorph, actor.Reference());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SmdTextureMaterials, AreMadeOnlyInTheMeshesOwnLibrary) {
+  const std::string picture = ::testing::TempDir() + "/smd_red.png";
+  WritePngFile(picture, Image{2, 2, 3, std::vector<std::uint8_t>(12, 200)});
+  TGLMaterialLibrary library;
+  library.Add("kept");
+  TGLFreeForm mesh;
+  LoadSmd(mesh, SmdModel(SmdTriangle("kept") + SmdTriangle(picture) + SmdTriangle("NULL.BMP")));
+  EXPECT_EQ(1, library.Count());  // no own library yet
+  mesh.SetMaterialLibrary(&library);
+  LoadSmd(mesh, SmdModel(SmdTriangle("kept") + SmdTriangle(picture) + SmdTriangle("NULL.BMP")));
+  ASSERT_EQ(3, library.Count());
+  const TGLTexture& texture = library[1].Material.Texture;
+  EXPECT_EQ(picture, library[1].Name());
+  EXPECT_TRUE(texture.Enabled());
+  EXPECT_EQ(2, texture.Picture()->width);
+  EXPECT_EQ(tmModulate, texture.TextureMode);
+  EXPECT_EQ(miLinearMipmapLinear, texture.MinFilter);
+  EXPECT_EQ(maLinear, texture.MagFilter);
+  EXPECT_EQ(nullptr, library[2].Material.Texture.Picture());
+  EXPECT_FALSE(library[2].Material.Texture.Disabled);
+}
+
+TEST(SmdTextureMaterials, AMissingPictureFailsTheLoadUnlessSkipped) {
+  TGLMaterialLibrary library;
+  TGLFreeForm mesh;
+  mesh.SetMaterialLibrary(&library);
+  const std::string text = SmdModel(SmdTriangle("/no/such/skin.bmp"));
+  EXPECT_THROW(LoadSmd(mesh, text), ETextureError);
+  mesh.SkipMissingTextures = true;
+  LoadSmd(mesh, text);
+  EXPECT_EQ(3, mesh.MeshObjects()[0].Positions.Count());
+  EXPECT_EQ(nullptr, library.LibMaterialByName("/no/such/skin.bmp")->Material.Texture.Picture());
 }
 
 }  // namespace

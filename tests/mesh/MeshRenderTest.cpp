@@ -1,0 +1,208 @@
+#include <GL/gl.h>
+
+#include "tests/formats/smd/SmdFixtures.h"
+#include "tests/platform/scene/OffscreenScene.h"
+
+namespace {
+
+// The quad (-0.5, -0.25) .. (0.5, 0.25) at z = 0, facing the camera, as two SMD triangles.
+std::string StripTriangles(const std::string& first, const std::string& second, float z = 0) {
+  const std::string n = " 0 0 1 0 0\n";
+  const std::string zs = " " + std::to_string(z);
+  return first + "\n0 -0.5 -0.25" + zs + n + "0 0.5 -0.25" + zs + n + "0 0.5 0.25" + zs + n + second +
+         "\n0 -0.5 -0.25" + zs + n + "0 0.5 0.25" + zs + n + "0 -0.5 0.25" + zs + n;
+}
+
+std::string StripModel(const std::string& triangles) {
+  return "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\ntime 0\n0 0 0 0 0 0 0\nend\ntriangles\n" + triangles +
+         "end\n";
+}
+
+// A material that shows exactly its emission colour: no ambient or diffuse response.
+TGLLibMaterial& AddFlat(TGLMaterialLibrary& library, const std::string& name, TColorVector emission) {
+  TGLLibMaterial& material = library.Add(name);
+  material.Material.FrontProperties.Ambient.SetColor({0, 0, 0, 1});
+  material.Material.FrontProperties.Diffuse.SetColor({0, 0, 0, 1});
+  material.Material.FrontProperties.Emission.SetColor(emission);
+  return material;
+}
+
+constexpr std::array<int, 4> kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kBlack{0, 0, 0, 255};
+
+class MeshRender : public OffscreenScene {
+ protected:
+  void SetUp() override {
+    OffscreenScene::SetUp();
+    AddFlat(library, "Red", {1, 0, 0, 1});
+    AddFlat(library, "Green", {0, 1, 0, 1});
+    AddFlat(library, "Blue", {0, 0, 1, 1});
+  }
+
+  template <class Mesh>
+  Mesh& AddMesh(const std::string& text, const std::string& ownMaterial = "Red") {
+    Mesh& mesh = scene.Objects().AddNewChild<Mesh>();
+    mesh.Material.SetMaterialLibrary(&library);
+    mesh.Material.SetLibMaterialName(ownMaterial);
+    LoadSmd(mesh, text);
+    return mesh;
+  }
+
+  // Pixels equal to colour, as a mask.
+  std::vector<bool> Mask(const std::array<int, 4>& colour) {
+    const Image image = context->ReadPixels();
+    std::vector<bool> mask;
+    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4)
+      mask.push_back(std::equal(colour.begin(), colour.end(), image.pixels.begin() + static_cast<long>(i)));
+    return mask;
+  }
+
+  TGLMaterialLibrary library;
+};
+
+TEST_F(MeshRender, AStripWithItsOwnLibraryMaterialCoversTheQuadsPixels) {
+  auto& reference = scene.Objects().AddNewChild<TestShape>();
+  reference.Material.SetMaterialLibrary(&library);
+  reference.Material.SetLibMaterialName("Red");
+  reference.Draw = [] {
+    glBegin(GL_TRIANGLES);
+    const float corners[6][2] = {{-0.5f, -0.25f}, {0.5f, -0.25f}, {0.5f, 0.25f},
+                                 {-0.5f, -0.25f}, {0.5f, 0.25f},  {-0.5f, 0.25f}};
+    for (const auto& v : corners) glVertex3f(v[0], v[1], 0);
+    glEnd();
+  };
+  RenderFrame();
+  const std::vector<bool> expected = Mask(kRed);
+  scene.Objects().RemoveChild(reference);
+  const int covered = static_cast<int>(std::count(expected.begin(), expected.end(), true));
+  EXPECT_GT(covered, 500);  // about 38 x 19 pixels
+  // The face groups' names play no part: the object's own library material covers every face.
+  AddMesh<TGLActor>(StripModel(StripTriangles("Green", "skin.bmp")));
+  RenderFrame();
+  EXPECT_EQ(expected, Mask(kRed));
+  EXPECT_EQ(kBlack, PixelAt(2, 2));
+  EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+}
+
+TEST_F(MeshRender, OwnLibraryFaceGroupsDrawInRunsOrGroupedByMaterial) {
+  // Groups Green (behind), Blue, Green where the last two cover the same pixels at the same
+  // depth: with the depth test passing only when nearer, whichever is drawn first shows.
+  struct Case {
+    bool groupByMaterial;
+    std::array<int, 4> shown;
+  };
+  const Case cases[] = {{false, kBlue}, {true, kGreen}};
+  for (const Case& c : cases) {
+    auto& mesh = AddMesh<TGLFreeForm>(StripModel(StripTriangles("Green", "Green", -1) + StripTriangles("Blue", "Blue") +
+                                                 StripTriangles("Green", "Green")));
+    mesh.SetMaterialLibrary(&library);
+    dynamic_cast<TMeshObject&>(mesh.MeshObjects()[0]).GroupByMaterial = c.groupByMaterial;
+    ASSERT_EQ(3, mesh.MeshObjects()[0].FaceGroups.Count());
+    RenderFrame();
+    EXPECT_EQ(c.shown, PixelAt(kSize / 2 + 4, kSize / 2 + 3)) << c.groupByMaterial;
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    scene.Objects().RemoveChild(mesh);
+  }
+}
+
+TEST_F(MeshRender, AFaceGroupWithAnUnknownMaterialKeepsTheCurrentOne) {
+  auto& mesh = AddMesh<TGLFreeForm>(StripModel(StripTriangles("Blue", "Nowhere")), "Red");
+  mesh.SetMaterialLibrary(&library);
+  RenderFrame();
+  // The second triangle (upper left) changes nothing: it is drawn in the state Blue left.
+  EXPECT_EQ(kBlue, PixelAt(kSize / 2 + 6, kSize / 2 + 3));
+  EXPECT_EQ(kBlue, PixelAt(kSize / 2 - 6, kSize / 2 - 3));
+}
+
+TEST_F(MeshRender, InvisibleMeshObjectsAreNotDrawn) {
+  auto& mesh = AddMesh<TGLActor>(StripModel(StripTriangles("A", "A")));
+  mesh.MeshObjects()[0].Visible = false;
+  RenderFrame();
+  EXPECT_EQ(kBlack, PixelAt(kSize / 2, kSize / 2));
+}
+
+TEST_F(MeshRender, InvertedNormalsShowBackFacesAndRestoreTheWinding) {
+  auto& mesh = AddMesh<TGLActor>(StripModel(StripTriangles("A", "A")));
+  RenderFrame();
+  EXPECT_EQ(kRed, PixelAt(kSize / 2, kSize / 2));
+  mesh.SetNormalsOrientation(mnoInvert);
+  RenderFrame();
+  EXPECT_EQ(kBlack, PixelAt(kSize / 2, kSize / 2)) << "front faces are culled as back faces";
+  GLint winding = 0;
+  glGetIntegerv(GL_FRONT_FACE, &winding);
+  EXPECT_EQ(GL_CCW, winding);
+}
+
+// Counts geometry draws to tell compiled from direct drawing.
+template <class Mesh>
+class CountingMesh : public Mesh {
+ public:
+  int draws = 0;
+  void DrawMeshGeometry(TRenderContextInfo& rci) override {
+    ++draws;
+    Mesh::DrawMeshGeometry(rci);
+  }
+};
+
+TEST_F(MeshRender, FreeFormsReplayTheirListWhileActorsDrawEveryFrame) {
+  auto& form = AddMesh<CountingMesh<TGLFreeForm>>(StripModel(StripTriangles("A", "A")));
+  auto& actor = AddMesh<CountingMesh<TGLActor>>(StripModel(StripTriangles("A", "A")));
+  for (int frame = 0; frame < 3; ++frame) RenderFrame();
+  EXPECT_EQ(1, form.draws);
+  EXPECT_EQ(3, actor.draws);
+  form.SetNormalsOrientation(mnoInvert);
+  RenderFrame();
+  EXPECT_EQ(2, form.draws);
+}
+
+TEST_F(MeshRender, IndexListFaceGroupsDrawThroughVertexArrays) {
+  auto& mesh = scene.Objects().AddNewChild<TGLFreeForm>();
+  mesh.Material.SetMaterialLibrary(&library);
+  mesh.Material.SetLibMaterialName("Green");
+  auto& object = mesh.MeshObjects().AddNew<TMeshObject>();
+  object.Mode = mdmFaceGroups;
+  for (TAffineVector p : {TAffineVector{-0.5f, -0.25f, 0}, {0.5f, -0.25f, 0}, {0.5f, 0.25f, 0}, {-0.5f, 0.25f, 0}}) {
+    object.Positions.Add(p);
+    object.Normals.Add({0, 0, 1});
+  }
+  for (TFaceGroupPrimitive primitive : {fgpQuads, fgpTriangleFan}) {
+    object.FaceGroups.Clear();
+    auto& group = object.FaceGroups.AddNew<TFGVertexIndexList>();
+    group.Mode = primitive;
+    for (int i : {0, 1, 2, 3}) group.Add(i);
+    mesh.StructureChanged();
+    RenderFrame();
+    EXPECT_EQ(kGreen, PixelAt(kSize / 2, kSize / 2)) << FaceGroupPrimitiveName(primitive);
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
+  }
+  // An index past the positions draws nothing rather than reading outside the arrays.
+  dynamic_cast<TFGVertexIndexList&>(object.FaceGroups[0]).Add(99);
+  mesh.StructureChanged();
+  RenderFrame();
+  EXPECT_EQ(kBlack, PixelAt(kSize / 2, kSize / 2));
+}
+
+TEST_F(MeshRender, PerVertexColoursDriveTheColourMaterial) {
+  auto& mesh = scene.Objects().AddNewChild<TGLFreeForm>();
+  auto& object = mesh.MeshObjects().AddNew<TMeshObject>();
+  object.Mode = mdmTriangles;
+  for (TAffineVector p : {TAffineVector{-0.5f, -0.25f, 0}, {0.5f, -0.25f, 0}, {0.5f, 0.25f, 0}}) {
+    object.Positions.Add(p);
+    object.Colors.Add({0, 0, 1, 1});
+  }
+  RenderFrame();
+  // Lighting without lights: the scene ambient (0.2) times the blue ambient the colour drives.
+  EXPECT_EQ((std::array<int, 4>{0, 0, 51, 255}), PixelAt(kSize / 2 + 6, kSize / 2 + 3));
+  EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+}
+
+TEST_F(MeshRender, TheSkeletonOverlayDrawsOnTopOfTheMesh) {
+  auto& actor = AddMesh<TGLActor>(StripModel(StripTriangles("A", "A", -1)));
+  actor.SetOverlaySkeleton(true);
+  RenderFrame();
+  EXPECT_EQ((std::array<int, 4>{255, 255, 255, 255}), PixelAt(kSize / 2, kSize / 2));
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+}  // namespace
