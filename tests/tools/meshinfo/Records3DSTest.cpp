@@ -1,35 +1,18 @@
 // velmora-meshinfo on 3DS files: a free form's summary, and the raw records in their agreed shape.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "tests/formats/3ds/Fixtures3DS.h"
-#include "tools/meshinfo/MeshInfo.h"
+#include "tests/tools/meshinfo/ToolRun.h"
 
 namespace {
 
 std::string Write3DS(const std::string& name, const fixtures3ds::Bytes& bytes) {
-  const std::string path = ::testing::TempDir() + "/" + name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return path;
-}
-
-struct ToolOutcome {
-  int status;
-  std::string out, err;
-};
-
-ToolOutcome Tool(std::vector<const char*> arguments) {
-  arguments.insert(arguments.begin(), "velmora-meshinfo");
-  std::ostringstream out, err;
-  const int status = RunMeshInfo(static_cast<int>(arguments.size()), arguments.data(), out, err);
-  return {status, out.str(), err.str()};
+  return WriteFile(name, std::string(bytes.begin(), bytes.end()));
 }
 
 TEST(MeshInfo3DS, RecordsComeInFileOrderInTheAgreedShape) {
   const std::string path = Write3DS("records.3ds", fixtures3ds::EverythingFile());
-  const ToolOutcome run = Tool({"--records", path.c_str()});
+  const ToolRun run = RunTool({"--records", path.c_str()});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
@@ -45,7 +28,7 @@ TEST(MeshInfo3DS, RecordsComeInFileOrderInTheAgreedShape) {
 
 TEST(MeshInfo3DS, LoadsA3dsFileAsAFreeForm) {
   const std::string path = Write3DS("triangle.3ds", fixtures3ds::OneTriangleFile());
-  const ToolOutcome run = Tool({path.c_str()});
+  const ToolRun run = RunTool({path.c_str()});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "{\"file\": \"" + path +
                          "\", \"meshObjects\": [{\"name\": \"A\", \"positions\": 3, \"normals\": 3, \"texCoords\": 0, \"faceGroups\": "
@@ -57,7 +40,7 @@ TEST(MeshInfo3DS, ReadErrorsPrintTheTextAndThePlace) {
   const fixtures3ds::Bytes triangle = fixtures3ds::OneTriangleFile();
   const std::string path = Write3DS("cut.3ds", fixtures3ds::Bytes(triangle.begin(), triangle.begin() + 40));
   for (const char* option : {"", "--records"}) {
-    const ToolOutcome run = *option ? Tool({option, path.c_str()}) : Tool({path.c_str()});
+    const ToolRun run = *option ? RunTool({option, path.c_str()}) : RunTool({path.c_str()});
     EXPECT_EQ(run.status, 1) << option;
     EXPECT_EQ(run.out, "") << option;
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "Stream read error") << option;
