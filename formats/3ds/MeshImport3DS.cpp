@@ -13,7 +13,6 @@
 #include "formats/3ds/MeshImport3DS.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 
