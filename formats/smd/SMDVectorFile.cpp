@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "formats/smd/SmdText.h"
@@ -49,6 +50,35 @@ int Depth(const TSkeletonBone& bone) {
   return depth;
 }
 
+// What a corner line of the triangles section gives.
+struct Corner {
+  std::int32_t bone = 0;
+  TAffineVector position, normal, texCoord;
+};
+
+bool ReadPlainReals(SmdPlainLine& line, TAffineVector& v) { return line.Real(v.x) && line.Real(v.y) && line.Real(v.z); }
+
+// A corner line of plain fields: bone, position, normal, texture coordinates, and on lines of 12
+// fields or more the first link's bone in field 10, which then binds the vertex.
+bool ReadPlainCorner(SmdPlainLine line, Corner& corner) {
+  if (!line.Integer(corner.bone) || !ReadPlainReals(line, corner.position) || !ReadPlainReals(line, corner.normal) ||
+      !line.Real(corner.texCoord.x) || !line.Real(corner.texCoord.y))
+    return false;
+  corner.texCoord.z = 0;
+  if (line.AtEnd()) return true;
+  if (!line.Skip()) return false;
+  if (line.AtEnd()) return true;
+  SmdPlainLine linkBone = line;
+  if (!line.Skip()) return false;
+  // Whatever stands next, even a lone comma, makes a twelfth field.
+  return line.AtEnd() || linkBone.Integer(corner.bone);
+}
+
+// A frame line of plain fields: bone id, position, rotation; later fields are not read.
+bool ReadPlainBonePose(SmdPlainLine line, std::int32_t& id, TAffineVector& position, TAffineVector& rotation) {
+  return line.Integer(id) && ReadPlainReals(line, position) && ReadPlainReals(line, rotation);
+}
+
 class SmdReader {
  public:
   SmdReader(TVectorFile& file, SmdLines& lines)
@@ -66,6 +96,8 @@ class SmdReader {
   void AddAnimation(int firstFrame);
   int ReadTriangles(int r, TSkeletonMeshObject& object);
   void ReadCorner(int r, TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group);
+  void ReadCornerFields(int r, Corner& corner);
+  void ReadBonePoseFields(int r, std::int32_t& id, TAffineVector& position, TAffineVector& rotation);
   void AddTextureMaterial(const std::string& name);
   void PoseAfterTriangles(int skeletonLine, TSkeletonMeshObject& object);
 
@@ -76,6 +108,8 @@ class SmdReader {
   SmdFields fields_{lines_};
   // Bones by id, for parents and vertex bones; ids are unique (AddNode).
   std::unordered_map<std::int32_t, TSkeletonBone*> bones_;
+  // The bone of the last corner, known to exist: neighbouring corners mostly share one.
+  std::optional<std::int32_t> lastBone_;
 };
 
 void SmdReader::Read() {
@@ -165,11 +199,9 @@ int SmdReader::ReadFrame(int r) {
   for (++r; r < lines_.Count(); ++r) {
     const std::string_view line = lines_[r];
     if (line.empty() || (line[0] != ' ' && !std::isdigit(static_cast<unsigned char>(line[0])))) break;
-    SmdFields& fields = fields_;
-    fields.Read(r);
-    const std::int32_t k = fields.Integer(0);
-    const TAffineVector position{fields.Real(1), fields.Real(2), fields.Real(3)};
-    const TAffineVector rotation{fields.Real(4), fields.Real(5), fields.Real(6)};
+    std::int32_t k = 0;
+    TAffineVector position, rotation;
+    if (!ReadPlainBonePose(lines_.Plain(r), k, position, rotation)) ReadBonePoseFields(r, k, position, rotation);
     if (tooMany || k >= bones || frame.Position.Count() >= bones) {
       tooMany = true;
       continue;
@@ -188,6 +220,14 @@ int SmdReader::ReadFrame(int r) {
     frame.Rotation.Add({});
   }
   return r;
+}
+
+void SmdReader::ReadBonePoseFields(int r, std::int32_t& id, TAffineVector& position, TAffineVector& rotation) {
+  SmdFields& fields = fields_;
+  fields.Read(r);
+  id = fields.Integer(0);
+  position = {fields.Real(1), fields.Real(2), fields.Real(3)};
+  rotation = {fields.Real(4), fields.Real(5), fields.Real(6)};
 }
 
 void SmdReader::AddAnimation(int firstFrame) {
@@ -221,17 +261,25 @@ int SmdReader::ReadTriangles(int r, TSkeletonMeshObject& object) {
 }
 
 void SmdReader::ReadCorner(int r, TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group) {
+  Corner corner;
+  if (!ReadPlainCorner(lines_.Plain(r), corner)) ReadCornerFields(r, corner);
+  if (corner.bone != lastBone_) {
+    if (bones_.count(corner.bone) == 0 && skeleton_.RootBones.BoneByID(corner.bone) == nullptr)
+      throw EMeshError("Vertex bound to bone " + std::to_string(corner.bone) + ", which the skeleton does not have",
+                       lines_.Place(r));
+    lastBone_ = corner.bone;
+  }
+  const int v = object.FindOrAddVertex(corner.bone, corner.position, corner.normal);
+  group.Add(v, v, object.TexCoords.Add(corner.texCoord));
+}
+
+void SmdReader::ReadCornerFields(int r, Corner& corner) {
   SmdFields& fields = fields_;
   fields.Read(r);
-  const std::int32_t bone = fields.Integer(fields.Count() >= 12 ? 10 : 0);
-  const TAffineVector position{fields.Real(1), fields.Real(2), fields.Real(3)};
-  const TAffineVector normal{fields.Real(4), fields.Real(5), fields.Real(6)};
-  const TAffineVector texCoord{fields.Real(7), fields.Real(8), 0};
-  if (bones_.count(bone) == 0 && skeleton_.RootBones.BoneByID(bone) == nullptr)
-    throw EMeshError("Vertex bound to bone " + std::to_string(bone) + ", which the skeleton does not have",
-                     fields.Place());
-  const int v = object.FindOrAddVertex(bone, position, normal);
-  group.Add(v, v, object.TexCoords.Add(texCoord));
+  corner.bone = fields.Integer(fields.Count() >= 12 ? 10 : 0);
+  corner.position = {fields.Real(1), fields.Real(2), fields.Real(3)};
+  corner.normal = {fields.Real(4), fields.Real(5), fields.Real(6)};
+  corner.texCoord = {fields.Real(7), fields.Real(8), 0};
 }
 
 void SmdReader::AddTextureMaterial(const std::string& name) {

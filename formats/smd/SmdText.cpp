@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -56,6 +57,11 @@ float OutOfRange(const std::string& normal) {
 }
 
 
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kInverses[] = {1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11,
+                                1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+
 // The decimal number of a real field: all its digits as one integer (while 19 fit), the power
 // of ten that scales them, and whether every digit fitted.
 struct Decimal {
@@ -65,32 +71,70 @@ struct Decimal {
   bool negative = false;
 };
 
-// Reads text as a Decimal; false when it does not follow the grammar.
-bool ReadDecimal(std::string_view text, Decimal& decimal) {
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  if (at < end && (*at == '+' || *at == '-')) decimal.negative = *at++ == '-';
+// How many of the eight characters in chunk (the first in the lowest byte) lead as digits. A
+// byte is flagged when it is not a digit; a carry or borrow only starts at such a byte and only
+// disturbs the bytes after it, so the lowest flag is exact.
+int LeadingDigits(std::uint64_t chunk) {
+  const std::uint64_t flags = ((chunk + 0x4646464646464646u) | (chunk - 0x3030303030303030u)) & 0x8080808080808080u;
+  return flags == 0 ? 8 : std::countr_zero(flags) / 8;
+}
+
+// The value of the first count (1 to 8) digits of chunk: shifted so that they are the last
+// digits of eight, then combined pairwise in three multiplications.
+std::uint64_t DigitsValue(std::uint64_t chunk, int count) {
+  std::uint64_t value = (chunk - 0x3030303030303030u) << (8 * (8 - count));
+  value = value * 10 + (value >> 8);
+  return (((value & 0x000000FF000000FFu) * 0x000F424000000064u) +
+          (((value >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >> 32;
+}
+
+// Digits from at into significand (which wraps past 19 digits; Decimal::digits tells); the end
+// of the run.
+inline const char* ScanDigits(const char* at, const char* const end, std::uint64_t& significand) {
+  std::uint64_t value = significand;
+  for (; at < end && IsDigit(*at); ++at) value = value * 10 + static_cast<std::uint64_t>(*at - '0');
+  significand = value;
+  return at;
+}
+
+// The exponent after its mark, added to scale; nullptr without digits.
+const char* ScanExponent(const char* at, const char* const end, std::ptrdiff_t& scale) {
+  const bool negative = at < end && *at == '-';
+  if (at < end && (*at == '+' || *at == '-')) ++at;
+  int exponent = 0;
+  const char* const start = at;
+  for (; at < end && IsDigit(*at); ++at) exponent = std::min(exponent * 10 + (*at - '0'), 100000);
+  if (at == start) return nullptr;
+  scale += negative ? -exponent : exponent;
+  return at;
+}
+
+// Reads the real grammar from at as a Decimal: the end of the match, or nullptr when nothing
+// matches (no digit, or an exponent mark without digits). Within a field split at commas a comma
+// cannot be a decimal point, so only commaPoint readers take one.
+template <bool commaPoint>
+inline const char* ScanDecimal(const char* at, const char* const end, Decimal& decimal) {
+  const bool negative = at < end && *at == '-';
+  if (at < end && (*at == '+' || *at == '-')) ++at;
+  std::uint64_t significand = 0;
   const char* const first = at;
-  for (; at < end && IsDigit(*at); ++at, ++decimal.digits) decimal.significand = decimal.significand * 10 + static_cast<std::uint64_t>(*at - '0');
-  bool anyDigit = at != first;
-  if (at < end && (*at == '.' || *at == ',')) {
+  at = ScanDigits(at, end, significand);
+  std::ptrdiff_t digits = at - first;
+  std::ptrdiff_t scale = 0;
+  if (at < end && (*at == '.' || (commaPoint && *at == ','))) {
     const char* const fraction = ++at;
-    for (; at < end && IsDigit(*at); ++at, ++decimal.digits) decimal.significand = decimal.significand * 10 + static_cast<std::uint64_t>(*at - '0');
-    decimal.scale = -static_cast<int>(at - fraction);
-    anyDigit = anyDigit || at != fraction;
+    at = ScanDigits(at, end, significand);
+    scale = fraction - at;
+    digits += at - fraction;
   }
-  if (!anyDigit) return false;
+  if (digits == 0) return nullptr;
   if (at < end && (*at == 'e' || *at == 'E')) {
-    ++at;
-    const bool negative = at < end && *at == '-';
-    if (at < end && (*at == '+' || *at == '-')) ++at;
-    int exponent = 0;
-    const char* const start = at;
-    for (; at < end && IsDigit(*at); ++at) exponent = std::min(exponent * 10 + (*at - '0'), 100000);
-    if (at == start) return false;
-    decimal.scale += negative ? -exponent : exponent;
+    at = ScanExponent(at + 1, end, scale);
+    if (at == nullptr) return nullptr;
   }
-  return at == end;
+  decimal = {significand, static_cast<int>(std::min<std::ptrdiff_t>(digits, 1 << 20)),
+             static_cast<int>(std::clamp<std::ptrdiff_t>(scale, -(1 << 20), 1 << 20)), negative};
+  return at;
 }
 
 // Whether d lies within margin double ulps of the midpoint between two floats: rounding d to
@@ -116,6 +160,58 @@ constexpr std::array<CharClass, 256> MakeClasses() {
 constexpr std::array<CharClass, 256> kClasses = MakeClasses();
 
 CharClass ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+
+// Kept out of line so that the fast path stays small where it is inlined.
+[[gnu::noinline]] float ExactDecimalToFloat(std::string_view text) {
+  const std::string normal = NormalReal(text);
+  float value = 0;
+  const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+  return result.ec == std::errc::result_out_of_range ? OutOfRange(normal) : value;
+}
+
+// Rounded correctly to float; the extended-precision detour can only differ for decimals within
+// 2^-64 of the midpoint between two floats. Most fields take the fast path: up to 2^53 as the
+// digits' integer and a power of ten up to 10^22 are exact doubles, and the product with the
+// power (or with its rounded inverse, within two double ulps) rounds to the correct float
+// unless it lies next to a float midpoint. text is the decimal's own text, for the detour.
+inline float DecimalToFloat(const Decimal& decimal, std::string_view text) {
+  if (decimal.digits <= 19 && decimal.significand <= (std::uint64_t{1} << 53) && decimal.scale >= -22 &&
+      decimal.scale <= 22) {
+    // Below 2^63 the signed conversion is one instruction.
+    const double significand = static_cast<double>(static_cast<std::int64_t>(decimal.significand));
+    const bool divide = decimal.scale < 0;
+    const double value = divide ? significand * kInverses[-decimal.scale] : significand * kPowers[decimal.scale];
+    if (!NearFloatMidpoint(value, divide ? 4 : 0) && std::fabs(value) <= FLT_MAX)
+      return static_cast<float>(decimal.negative ? -value : value);
+  }
+  return ExactDecimalToFloat(text);
+}
+
+// The common shape of reals in model files, an optional minus sign and one to seven digits on
+// each side of a point ("-0.973687"), read eight characters at a time instead of with a
+// mispredicted branch at the end of each run of digits. The end of the match, or nullptr for any
+// other shape and for values next to a float midpoint: the general scan then reads the field.
+// Eight bytes must be readable from at and from the character after the point, and the
+// character after a line is neither a digit nor a point.
+const char* ReadShortReal(const char* at, float& value) {
+  const bool negative = *at == '-';
+  at += negative ? 1 : 0;
+  std::uint64_t chunk;
+  std::memcpy(&chunk, at, sizeof chunk);
+  const int whole = LeadingDigits(chunk);
+  if (whole == 0 || whole == 8 || at[whole] != '.') return nullptr;
+  const std::uint64_t integer = DigitsValue(chunk, whole);
+  at += whole + 1;
+  std::memcpy(&chunk, at, sizeof chunk);
+  const int fraction = LeadingDigits(chunk);
+  if (fraction == 0 || fraction == 8) return nullptr;
+  // Fourteen digits at most: exact as a double, and the product is within two ulps.
+  const std::uint64_t significand = integer * static_cast<std::uint64_t>(kPowers[fraction]) + DigitsValue(chunk, fraction);
+  const double product = static_cast<double>(static_cast<std::int64_t>(significand)) * kInverses[fraction];
+  if (NearFloatMidpoint(product, 4)) return nullptr;
+  value = static_cast<float>(negative ? -product : product);
+  return at + fraction;
+}
 
 }  // namespace
 
@@ -177,38 +273,74 @@ bool ParseSmdInteger(std::string_view text, std::int32_t& value) {
 }
 
 
-// Rounded correctly to float; the extended-precision detour can only differ for decimals within
-// 2^-64 of the midpoint between two floats. Most fields take the fast path: up to 2^53 as the
-// digits' integer and a power of ten up to 10^22 are exact doubles, and the product with the
-// power (or with its rounded inverse, within two double ulps) rounds to the correct float
-// unless it lies next to a float midpoint.
 float ParseSmdReal(std::string_view text) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  static constexpr double kInverses[] = {1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
-                                         1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
-                                         1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   Decimal decimal;
-  if (!ReadDecimal(text, decimal)) return 0;
-  if (decimal.digits <= 19 && decimal.significand <= (std::uint64_t{1} << 53) && decimal.scale >= -22 &&
-      decimal.scale <= 22) {
-    const double significand = static_cast<double>(decimal.significand);
-    const bool divide = decimal.scale < 0;
-    const double value = divide ? significand * kInverses[-decimal.scale] : significand * kPowers[decimal.scale];
-    if (!NearFloatMidpoint(value, divide ? 4 : 0) && std::fabs(value) <= FLT_MAX)
-      return static_cast<float>(decimal.negative ? -value : value);
+  const char* const end = text.data() + text.size();
+  const char* const matched = ScanDecimal<true>(text.data(), end, decimal);
+  return matched != nullptr && matched == end ? DecimalToFloat(decimal, text) : 0;
+}
+
+// --- SmdPlainLine
+
+void SmdPlainLine::SkipBlanks() {
+  while (at_ < end_ && ClassOf(*at_) == kBlank) ++at_;
+}
+
+bool SmdPlainLine::EndsField(const char* at) const { return at == end_ || ClassOf(*at) == kBlank; }
+
+bool SmdPlainLine::Integer(std::int32_t& value) {
+  SkipBlanks();
+  const char* at = at_;
+  const bool negative = at < end_ && *at == '-';
+  if (at < end_ && (*at == '+' || *at == '-')) ++at;
+  // Nine digits always fit 32 bits; longer ones are left to the general reader's range check.
+  std::int32_t magnitude = 0;
+  const char* const first = at;
+  for (; at < end_ && IsDigit(*at) && at - first < 9; ++at) magnitude = magnitude * 10 + (*at - '0');
+  if (at == first || !EndsField(at)) return false;
+  value = negative ? -magnitude : magnitude;
+  at_ = at;
+  return true;
+}
+
+bool SmdPlainLine::Real(float& value) {
+  SkipBlanks();
+  const char* matched = ReadShortReal(at_, value);
+  if (matched == nullptr) {
+    Decimal decimal;
+    matched = ScanDecimal<false>(at_, end_, decimal);
+    if (matched == nullptr) return false;
+    value = DecimalToFloat(decimal, std::string_view(at_, static_cast<std::size_t>(matched - at_)));
   }
-  const std::string normal = NormalReal(text);
-  float value = 0;
-  const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-  return result.ec == std::errc::result_out_of_range ? OutOfRange(normal) : value;
+  if (!EndsField(matched)) return false;
+  at_ = matched;
+  return true;
+}
+
+bool SmdPlainLine::Skip() {
+  SkipBlanks();
+  const char* const start = at_;
+  while (at_ < end_ && ClassOf(*at_) == kOther) ++at_;
+  return at_ != start && EndsField(at_);
+}
+
+bool SmdPlainLine::AtEnd() {
+  SkipBlanks();
+  return at_ == end_;
 }
 
 // --- SmdLines
 
+// The padding lets plain lines read eight bytes at a time up to their last field; lines end at
+// the first NUL, so it adds none.
 SmdLines::SmdLines(std::string text, std::string sourceName)
-    : text_(std::move(text)), sourceName_(std::move(sourceName)), lines_(SplitSmdLines(text_)) {}
+    : text_(std::move(text.append(kPadding, '\0'))), sourceName_(std::move(sourceName)), lines_(SplitSmdLines(text_)) {}
+
+SmdPlainLine SmdLines::Plain(int index) const {
+  const std::string_view line = (*this)[index];
+  return SmdPlainLine(line, text_.data() + text_.size());
+}
 
 std::string_view SmdLines::operator[](int index) const {
   if (index < 0 || index >= Count()) throw EListError(index, Place(index));
