@@ -30,6 +30,7 @@ std::string ReadAll(std::istream& stream) {
     const std::istream::pos_type end = stream.tellg();
     stream.seekg(start);
     if (end != std::istream::pos_type(-1) && end >= start) {
+      text.reserve(static_cast<std::size_t>(end - start) + SmdLines::kPadding);
       text.resize(static_cast<std::size_t>(end - start));
       stream.read(text.data(), static_cast<std::streamsize>(text.size()));
       text.resize(static_cast<std::size_t>(stream.gcount()));
@@ -56,15 +57,14 @@ struct Corner {
   TAffineVector position, normal, texCoord;
 };
 
-bool ReadPlainReals(SmdPlainLine& line, TAffineVector& v) { return line.Real(v.x) && line.Real(v.y) && line.Real(v.z); }
-
 // A corner line of plain fields: bone, position, normal, texture coordinates, and on lines of 12
 // fields or more the first link's bone in field 10, which then binds the vertex.
 bool ReadPlainCorner(SmdPlainLine line, Corner& corner) {
-  if (!line.Integer(corner.bone) || !ReadPlainReals(line, corner.position) || !ReadPlainReals(line, corner.normal) ||
-      !line.Real(corner.texCoord.x) || !line.Real(corner.texCoord.y))
-    return false;
-  corner.texCoord.z = 0;
+  float reals[8];
+  if (!line.Integer(corner.bone) || !line.Reals(reals)) return false;
+  corner.position = {reals[0], reals[1], reals[2]};
+  corner.normal = {reals[3], reals[4], reals[5]};
+  corner.texCoord = {reals[6], reals[7], 0};
   if (line.AtEnd()) return true;
   if (!line.Skip()) return false;
   if (line.AtEnd()) return true;
@@ -76,7 +76,11 @@ bool ReadPlainCorner(SmdPlainLine line, Corner& corner) {
 
 // A frame line of plain fields: bone id, position, rotation; later fields are not read.
 bool ReadPlainBonePose(SmdPlainLine line, std::int32_t& id, TAffineVector& position, TAffineVector& rotation) {
-  return line.Integer(id) && ReadPlainReals(line, position) && ReadPlainReals(line, rotation);
+  float reals[6];
+  if (!line.Integer(id) || !line.Reals(reals)) return false;
+  position = {reals[0], reals[1], reals[2]};
+  rotation = {reals[3], reals[4], reals[5]};
+  return true;
 }
 
 class SmdReader {

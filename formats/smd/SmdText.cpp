@@ -187,30 +187,45 @@ inline float DecimalToFloat(const Decimal& decimal, std::string_view text) {
   return ExactDecimalToFloat(text);
 }
 
-// The common shape of reals in model files, an optional minus sign and one to seven digits on
-// each side of a point ("-0.973687"), read eight characters at a time instead of with a
-// mispredicted branch at the end of each run of digits. The end of the match, or nullptr for any
-// other shape and for values next to a float midpoint: the general scan then reads the field.
-// Eight bytes must be readable from at and from the character after the point, and the
-// character after a line is neither a digit nor a point.
+// The common shapes of reals in model files, an optional minus sign and one to seven digits,
+// then maybe a point and one to seven more ("-0.973687", "12"), read eight characters at a time
+// instead of with a mispredicted branch at the end of each run of digits. The end of the match,
+// or nullptr for any other shape and for values next to a float midpoint: the general scan then
+// reads the field. Eight bytes must be readable from at and from the character after a point,
+// and the character after a line is neither a digit nor a point.
 const char* ReadShortReal(const char* at, float& value) {
+  static constexpr std::int64_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
   const bool negative = *at == '-';
   at += negative ? 1 : 0;
   std::uint64_t chunk;
   std::memcpy(&chunk, at, sizeof chunk);
   const int whole = LeadingDigits(chunk);
-  if (whole == 0 || whole == 8 || at[whole] != '.') return nullptr;
-  const std::uint64_t integer = DigitsValue(chunk, whole);
-  at += whole + 1;
-  std::memcpy(&chunk, at, sizeof chunk);
+  if (whole == 0 || whole == 8) return nullptr;
+  const std::int64_t integer = static_cast<std::int64_t>(DigitsValue(chunk, whole));
+  at += whole;
+  if (*at != '.') {
+    // Seven digits are exact in a float; negating the float keeps the sign of "-0".
+    const float magnitude = static_cast<float>(integer);
+    value = negative ? -magnitude : magnitude;
+    return at;
+  }
+  std::memcpy(&chunk, ++at, sizeof chunk);
   const int fraction = LeadingDigits(chunk);
   if (fraction == 0 || fraction == 8) return nullptr;
   // Fourteen digits at most: exact as a double, and the product is within two ulps.
-  const std::uint64_t significand = integer * static_cast<std::uint64_t>(kPowers[fraction]) + DigitsValue(chunk, fraction);
-  const double product = static_cast<double>(static_cast<std::int64_t>(significand)) * kInverses[fraction];
+  const std::int64_t significand = integer * kScales[fraction] + static_cast<std::int64_t>(DigitsValue(chunk, fraction));
+  const double product = static_cast<double>(significand) * kInverses[fraction];
   if (NearFloatMidpoint(product, 4)) return nullptr;
   value = static_cast<float>(negative ? -product : product);
   return at + fraction;
+}
+
+// Out of line, so that the short path's caller keeps no registers for it.
+[[gnu::noinline]] const char* ReadAnyReal(const char* at, const char* end, float& value) {
+  Decimal decimal;
+  const char* const matched = ScanDecimal<false>(at, end, decimal);
+  if (matched != nullptr) value = DecimalToFloat(decimal, std::string_view(at, static_cast<std::size_t>(matched - at)));
+  return matched;
 }
 
 }  // namespace
@@ -304,17 +319,19 @@ bool SmdPlainLine::Integer(std::int32_t& value) {
   return true;
 }
 
-bool SmdPlainLine::Real(float& value) {
-  SkipBlanks();
-  const char* matched = ReadShortReal(at_, value);
-  if (matched == nullptr) {
-    Decimal decimal;
-    matched = ScanDecimal<false>(at_, end_, decimal);
-    if (matched == nullptr) return false;
-    value = DecimalToFloat(decimal, std::string_view(at_, static_cast<std::size_t>(matched - at_)));
+bool SmdPlainLine::Real(float& value) { return Reals({&value, 1}); }
+
+// The cursor stays in a register through the fields of a line.
+bool SmdPlainLine::Reals(std::span<float> values) {
+  const char* at = at_;
+  for (float& value : values) {
+    while (at < end_ && ClassOf(*at) == kBlank) ++at;
+    const char* matched = ReadShortReal(at, value);
+    if (matched == nullptr) matched = ReadAnyReal(at, end_, value);
+    if (matched == nullptr || !EndsField(matched)) return false;
+    at = matched;
   }
-  if (!EndsField(matched)) return false;
-  at_ = matched;
+  at_ = at;
   return true;
 }
 

@@ -5,6 +5,7 @@
 // asked for, and the place (file name and 1-based line number) beside the text.
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ class SmdPlainLine {
   bool Integer(std::int32_t& value);
   // A real field; only a point is a decimal point here, a comma would split the field.
   bool Real(float& value);
+  // As many real fields as values holds.
+  bool Reals(std::span<float> values);
   // Skips a plain field; false when none is there.
   bool Skip();
   // No field is left, or only blanks.
@@ -58,6 +61,9 @@ class SmdPlainLine {
 // The lines of one file with the place of each for error messages.
 class SmdLines {
  public:
+  // Bytes the text gains at its end; reserving them up front saves a copy of the text.
+  static constexpr std::size_t kPadding = 8;
+
   SmdLines(std::string text, std::string sourceName);
 
   int Count() const { return static_cast<int>(lines_.size()); }
@@ -70,8 +76,6 @@ class SmdLines {
   const std::string& SourceName() const { return sourceName_; }
 
  private:
-  static constexpr std::size_t kPadding = 8;
-
   std::string text_;
   std::string sourceName_;
   std::vector<std::string_view> lines_;
