@@ -172,14 +172,15 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
   };
   struct VertexSlot {
     std::int32_t vertex = -1;  // -1: free
-    std::uint32_t tag = 0;     // the high half of the key's hash
+    std::uint32_t hash = 0;    // of the vertex's key
   };
-  static std::uint64_t HashOf(const VertexKey& key);
+  static std::uint32_t HashOf(const VertexKey& key);
   VertexKey KeyOf(const TVertexBoneWeight& first, const TAffineVector& position, const TAffineVector& normal) const;
   VertexKey KeyOfVertex(int vertex) const;
   void IndexVerticesUpTo(int count);
   void IndexVertex(int vertex);
-  std::size_t SlotOf(const VertexKey& key, std::uint64_t hash) const;
+  std::size_t SlotOf(const VertexKey& key, std::uint32_t hash) const;
+  void GrowVertexIndex(std::size_t size);
   int AddVertex(const TVertexBoneWeight& first, const TAffineVector& position, const TAffineVector& normal);
   void ResizeWeightTable(int capacity, int bonesPerVertex);
 
