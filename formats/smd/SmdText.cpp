@@ -187,37 +187,50 @@ inline float DecimalToFloat(const Decimal& decimal, std::string_view text) {
   return ExactDecimalToFloat(text);
 }
 
-// The common shapes of reals in model files, an optional minus sign and one to seven digits,
-// then maybe a point and one to seven more ("-0.973687", "12"), read eight characters at a time
-// instead of with a mispredicted branch at the end of each run of digits. The end of the match,
-// or nullptr for any other shape and for values next to a float midpoint: the general scan then
-// reads the field. Eight bytes must be readable from at and from the character after a point,
-// and the character after a line is neither a digit nor a point.
+// The leading digits of sixteen characters, lo holding the first eight: how many (up to 16) and
+// their value, which wraps past 19 digits.
+std::uint64_t LeadingDigitsValue(std::uint64_t lo, std::uint64_t hi, int& count) {
+  static constexpr std::uint64_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  count = LeadingDigits(lo);
+  if (count < 8) return count == 0 ? 0 : DigitsValue(lo, count);
+  const int more = LeadingDigits(hi);
+  count += more;
+  const std::uint64_t value = DigitsValue(lo, 8);
+  return more == 0 ? value : value * kScales[more] + DigitsValue(hi, more);
+}
+
+// The common shapes of reals in model files, an optional minus sign and digits, maybe with a
+// point ("-0.973687", "12"), fifteen digits at most, read a word at a time instead of with a
+// mispredicted branch at the end of each run of digits. The end of the match, or nullptr for any
+// other shape and for values next to a float midpoint: the general scan then reads the field.
+// Sixteen bytes must be readable from at, and the character after a line is neither a digit nor
+// a point.
 const char* ReadShortReal(const char* at, float& value) {
-  static constexpr std::int64_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
   const bool negative = *at == '-';
   at += negative ? 1 : 0;
-  std::uint64_t chunk;
-  std::memcpy(&chunk, at, sizeof chunk);
-  const int whole = LeadingDigits(chunk);
+  std::uint64_t lo, hi;
+  std::memcpy(&lo, at, sizeof lo);
+  std::memcpy(&hi, at + 8, sizeof hi);
+  const int whole = LeadingDigits(lo);
   if (whole == 0 || whole == 8) return nullptr;
-  const std::int64_t integer = static_cast<std::int64_t>(DigitsValue(chunk, whole));
-  at += whole;
-  if (*at != '.') {
+  if (at[whole] != '.') {
     // Seven digits are exact in a float; negating the float keeps the sign of "-0".
-    const float magnitude = static_cast<float>(integer);
+    const float magnitude = static_cast<float>(DigitsValue(lo, whole));
     value = negative ? -magnitude : magnitude;
-    return at;
+    return at + whole;
   }
-  std::memcpy(&chunk, ++at, sizeof chunk);
-  const int fraction = LeadingDigits(chunk);
-  if (fraction == 0 || fraction == 8) return nullptr;
+  // Closing the point's gap makes one run of the digits on both sides.
+  const std::uint64_t before = (std::uint64_t{1} << (8 * whole)) - 1;
+  const std::uint64_t closedLo = (lo & before) | ((lo >> 8) & ~before) | (hi << 56);
+  int digits = 0;
+  const std::uint64_t significand = LeadingDigitsValue(closedLo, hi >> 8, digits);
+  const int fraction = digits - whole;
+  if (fraction == 0 || digits == 15) return nullptr;
   // Fourteen digits at most: exact as a double, and the product is within two ulps.
-  const std::int64_t significand = integer * kScales[fraction] + static_cast<std::int64_t>(DigitsValue(chunk, fraction));
-  const double product = static_cast<double>(significand) * kInverses[fraction];
+  const double product = static_cast<double>(static_cast<std::int64_t>(significand)) * kInverses[fraction];
   if (NearFloatMidpoint(product, 4)) return nullptr;
   value = static_cast<float>(negative ? -product : product);
-  return at + fraction;
+  return at + digits + 1;
 }
 
 // Out of line, so that the short path's caller keeps no registers for it.
@@ -349,7 +362,7 @@ bool SmdPlainLine::AtEnd() {
 
 // --- SmdLines
 
-// The padding lets plain lines read eight bytes at a time up to their last field; lines end at
+// The padding lets plain lines read sixteen bytes at a time up to their last field; lines end at
 // the first NUL, so it adds none.
 SmdLines::SmdLines(std::string text, std::string sourceName)
     : text_(std::move(text.append(kPadding, '\0'))), sourceName_(std::move(sourceName)), lines_(SplitSmdLines(text_)) {}

@@ -62,7 +62,7 @@ class SmdPlainLine {
 class SmdLines {
  public:
   // Bytes the text gains at its end; reserving them up front saves a copy of the text.
-  static constexpr std::size_t kPadding = 8;
+  static constexpr std::size_t kPadding = 16;
 
   SmdLines(std::string text, std::string sourceName);
 
