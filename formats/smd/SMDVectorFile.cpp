@@ -196,6 +196,8 @@ int SmdReader::ReadFrame(int r) {
   if (timeLine.substr(0, 5) != "time ") throw EMeshError("time not found, got: " + std::string(timeLine), lines_.Place(r));
   const int bones = skeleton_.BoneCount();
   TSkeletonFrame& frame = skeleton_.Frames.AddNew();
+  frame.Position.Reserve(bones);
+  frame.Rotation.Reserve(bones);
   frame.Name = file_.SourceName() + " " + std::string(timeLine);
   // An entry for a bone id at or past the bone count fails the frame anyway; such ids are not
   // padded up to, so a huge id costs no memory.
@@ -249,6 +251,8 @@ void SmdReader::AddAnimation(int firstFrame) {
 
 int SmdReader::ReadTriangles(int r, TSkeletonMeshObject& object) {
   if (object.BonesPerVertex() < 1) object.SetBonesPerVertex(1);
+  // Each triangle takes four of the lines left and adds three texture coordinates.
+  object.TexCoords.Reserve(object.TexCoords.Count() + (lines_.Count() - r) / 4 * 3);
   TFGVertexNormalTexIndexList* group = nullptr;
   while (lines_[r] != "end") {
     const std::string_view material = lines_[r];
