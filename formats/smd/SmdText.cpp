@@ -161,6 +161,11 @@ constexpr std::array<CharClass, 256> kClasses = MakeClasses();
 
 CharClass ClassOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
 
+const char* SkipBlanks(const char* at, const char* end) {
+  while (at < end && ClassOf(*at) == kBlank) ++at;
+  return at;
+}
+
 // Kept out of line so that the fast path stays small where it is inlined.
 [[gnu::noinline]] float ExactDecimalToFloat(std::string_view text) {
   const std::string normal = NormalReal(text);
@@ -311,24 +316,20 @@ float ParseSmdReal(std::string_view text) {
 
 // --- SmdPlainLine
 
-void SmdPlainLine::SkipBlanks() {
-  while (at_ < end_ && ClassOf(*at_) == kBlank) ++at_;
-}
-
 bool SmdPlainLine::EndsField(const char* at) const { return at == end_ || ClassOf(*at) == kBlank; }
 
 bool SmdPlainLine::Integer(std::int32_t& value) {
-  SkipBlanks();
-  const char* at = at_;
-  const bool negative = at < end_ && *at == '-';
-  if (at < end_ && (*at == '+' || *at == '-')) ++at;
-  // Nine digits always fit 32 bits; longer ones are left to the general reader's range check.
-  std::int32_t magnitude = 0;
-  const char* const first = at;
-  for (; at < end_ && IsDigit(*at) && at - first < 9; ++at) magnitude = magnitude * 10 + (*at - '0');
-  if (at == first || !EndsField(at)) return false;
+  const char* at = SkipBlanks(at_, end_);
+  const bool negative = *at == '-';
+  if (*at == '+' || *at == '-') ++at;
+  std::uint64_t chunk;
+  std::memcpy(&chunk, at, sizeof chunk);
+  // Eight digits always fit 32 bits; longer ones are left to the general reader's range check.
+  const int digits = LeadingDigits(chunk);
+  if (digits == 0 || !EndsField(at + digits)) return false;
+  const auto magnitude = static_cast<std::int32_t>(DigitsValue(chunk, digits));
   value = negative ? -magnitude : magnitude;
-  at_ = at;
+  at_ = at + digits;
   return true;
 }
 
@@ -338,7 +339,7 @@ bool SmdPlainLine::Real(float& value) { return Reals({&value, 1}); }
 bool SmdPlainLine::Reals(std::span<float> values) {
   const char* at = at_;
   for (float& value : values) {
-    while (at < end_ && ClassOf(*at) == kBlank) ++at;
+    at = SkipBlanks(at, end_);
     const char* matched = ReadShortReal(at, value);
     if (matched == nullptr) matched = ReadAnyReal(at, end_, value);
     if (matched == nullptr || !EndsField(matched)) return false;
@@ -349,14 +350,14 @@ bool SmdPlainLine::Reals(std::span<float> values) {
 }
 
 bool SmdPlainLine::Skip() {
-  SkipBlanks();
+  at_ = SkipBlanks(at_, end_);
   const char* const start = at_;
   while (at_ < end_ && ClassOf(*at_) == kOther) ++at_;
   return at_ != start && EndsField(at_);
 }
 
 bool SmdPlainLine::AtEnd() {
-  SkipBlanks();
+  at_ = SkipBlanks(at_, end_);
   return at_ == end_;
 }
 
@@ -373,9 +374,13 @@ SmdPlainLine SmdLines::Plain(int index) const {
 }
 
 std::string_view SmdLines::operator[](int index) const {
-  if (index < 0 || index >= Count()) throw EListError(index, Place(index));
+  if (index < 0 || index >= Count()) [[unlikely]]
+    ThrowBeyond(index);
   return lines_[static_cast<std::size_t>(index)];
 }
+
+// Out of line, so that the bounds check costs the hot accessor no stack frame.
+void SmdLines::ThrowBeyond(int index) const { throw EListError(index, Place(index)); }
 
 std::string SmdLines::Place(int index) const { return sourceName_ + ", line " + std::to_string(index + 1); }
 

@@ -29,12 +29,12 @@ float ParseSmdReal(std::string_view text);
 
 // The fields of a plain line read in order without splitting it first: the lines of numbers that
 // make up nearly all of a model. A plain field is a run of characters other than blanks, commas
-// and quotes. Each reader returns false when the next field is not plain or not of its kind (a
-// 10-digit integer counts as not plain); the caller then reads the whole line through SmdFields,
-// which gives the same values wherever these succeed.
+// and quotes. Each reader returns false when the next field is not plain or not of its kind (an
+// integer of nine digits or more counts as not plain); the caller then reads the whole line
+// through SmdFields, which gives the same values wherever these succeed.
 class SmdPlainLine {
  public:
-  // A decimal integer field of at most nine digits.
+  // A decimal integer field of at most eight digits.
   bool Integer(std::int32_t& value);
   // A real field; only a point is a decimal point here, a comma would split the field.
   bool Real(float& value);
@@ -50,7 +50,6 @@ class SmdPlainLine {
   // line lies in a text readable up to limit, and the byte after it, when before limit, ends it.
   SmdPlainLine(std::string_view line, const char* limit)
       : at_(line.data()), end_(line.data() + line.size()), limit_(limit) {}
-  void SkipBlanks();
   bool EndsField(const char* at) const;
 
   const char* at_;
@@ -76,6 +75,8 @@ class SmdLines {
   const std::string& SourceName() const { return sourceName_; }
 
  private:
+  [[noreturn, gnu::noinline]] void ThrowBeyond(int index) const;
+
   std::string text_;
   std::string sourceName_;
   std::vector<std::string_view> lines_;
