@@ -22,27 +22,6 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-// Straight into one string when the stream can tell its size, in chunks otherwise.
-std::string ReadAll(std::istream& stream) {
-  std::string text;
-  const std::istream::pos_type start = stream.tellg();
-  if (start != std::istream::pos_type(-1) && stream.seekg(0, std::ios::end)) {
-    const std::istream::pos_type end = stream.tellg();
-    stream.seekg(start);
-    if (end != std::istream::pos_type(-1) && end >= start) {
-      text.reserve(static_cast<std::size_t>(end - start) + SmdLines::kPadding);
-      text.resize(static_cast<std::size_t>(end - start));
-      stream.read(text.data(), static_cast<std::streamsize>(text.size()));
-      text.resize(static_cast<std::size_t>(stream.gcount()));
-      return text;
-    }
-  }
-  stream.clear();
-  char buffer[1 << 16];
-  while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) text.append(buffer, static_cast<std::size_t>(stream.gcount()));
-  return text;
-}
-
 int Depth(const TSkeletonBone& bone) {
   int depth = 1;
   for (const TSkeletonBoneList* list = &bone.Owner(); const auto* parent = dynamic_cast<const TSkeletonBone*>(list);
@@ -321,6 +300,6 @@ void SmdReader::PoseAfterTriangles(int skeletonLine, TSkeletonMeshObject& object
 }  // namespace
 
 void TGLSMDVectorFile::ReadModel(std::istream& stream) {
-  SmdLines lines(ReadAll(stream), SourceName());
+  SmdLines lines = SmdLines::Read(stream, SourceName());
   SmdReader(*this, lines).Read();
 }

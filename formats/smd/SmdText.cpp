@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <istream>
 
 #include "mesh/MeshErrors.h"
 
@@ -363,14 +364,45 @@ bool SmdPlainLine::AtEnd() {
 
 // --- SmdLines
 
-// The padding lets plain lines read sixteen bytes at a time up to their last field; lines end at
-// the first NUL, so it adds none.
-SmdLines::SmdLines(std::string text, std::string sourceName)
-    : text_(std::move(text.append(kPadding, '\0'))), sourceName_(std::move(sourceName)), lines_(SplitSmdLines(text_)) {}
+SmdLines::SmdLines(std::unique_ptr<char[]> text, std::size_t size, std::string sourceName)
+    : text_(std::move(text)), size_(size), sourceName_(std::move(sourceName)) {
+  std::fill_n(text_.get() + size_, kPadding, '\0');
+  lines_ = SplitSmdLines(std::string_view(text_.get(), size_));
+}
+
+SmdLines::SmdLines(std::string_view text, std::string sourceName)
+    : SmdLines(CopyWithRoom(text), text.size(), std::move(sourceName)) {}
+
+std::unique_ptr<char[]> SmdLines::CopyWithRoom(std::string_view text) {
+  auto copy = std::make_unique_for_overwrite<char[]>(text.size() + kPadding);
+  std::copy(text.begin(), text.end(), copy.get());
+  return copy;
+}
+
+// Straight into the buffer, without zeroing it first, when the stream can tell its size; in
+// chunks otherwise.
+SmdLines SmdLines::Read(std::istream& stream, std::string sourceName) {
+  const std::istream::pos_type start = stream.tellg();
+  if (start != std::istream::pos_type(-1) && stream.seekg(0, std::ios::end)) {
+    const std::istream::pos_type end = stream.tellg();
+    stream.seekg(start);
+    if (end != std::istream::pos_type(-1) && end >= start) {
+      const auto size = static_cast<std::size_t>(end - start);
+      auto text = std::make_unique_for_overwrite<char[]>(size + kPadding);
+      stream.read(text.get(), static_cast<std::streamsize>(size));
+      return SmdLines(std::move(text), static_cast<std::size_t>(stream.gcount()), std::move(sourceName));
+    }
+  }
+  stream.clear();
+  std::string text;
+  char buffer[1 << 16];
+  while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) text.append(buffer, static_cast<std::size_t>(stream.gcount()));
+  return SmdLines(std::string_view(text), std::move(sourceName));
+}
 
 SmdPlainLine SmdLines::Plain(int index) const {
   const std::string_view line = (*this)[index];
-  return SmdPlainLine(line, text_.data() + text_.size());
+  return SmdPlainLine(line, text_.get() + size_ + kPadding);
 }
 
 std::string_view SmdLines::operator[](int index) const {

@@ -5,6 +5,8 @@
 // asked for, and the place (file name and 1-based line number) beside the text.
 #include <cstdint>
 #include <deque>
+#include <iosfwd>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,10 +62,9 @@ class SmdPlainLine {
 // The lines of one file with the place of each for error messages.
 class SmdLines {
  public:
-  // Bytes the text gains at its end; reserving them up front saves a copy of the text.
-  static constexpr std::size_t kPadding = 16;
-
-  SmdLines(std::string text, std::string sourceName);
+  SmdLines(std::string_view text, std::string sourceName);
+  // The stream read whole from its current position.
+  static SmdLines Read(std::istream& stream, std::string sourceName);
 
   int Count() const { return static_cast<int>(lines_.size()); }
   // Line index; EListError beyond the end.
@@ -75,9 +76,17 @@ class SmdLines {
   const std::string& SourceName() const { return sourceName_; }
 
  private:
+  // Zero bytes after the text, so that plain lines may read sixteen bytes at a time up to their
+  // last field; lines end at the first NUL, so they add none.
+  static constexpr std::size_t kPadding = 16;
+
+  // text holds size bytes and room for the padding after them.
+  SmdLines(std::unique_ptr<char[]> text, std::size_t size, std::string sourceName);
+  static std::unique_ptr<char[]> CopyWithRoom(std::string_view text);
   [[noreturn, gnu::noinline]] void ThrowBeyond(int index) const;
 
-  std::string text_;
+  std::unique_ptr<char[]> text_;
+  std::size_t size_;
   std::string sourceName_;
   std::vector<std::string_view> lines_;
 };
