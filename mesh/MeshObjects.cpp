@@ -3,6 +3,7 @@
 #include "mesh/MeshObjects.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -235,10 +236,18 @@ std::uint32_t Bits(float value) {
 
 }  // namespace
 
-std::size_t TSkeletonMeshObject::HashOf(const VertexKey& key) {
-  std::uint64_t hash = 1469598103934665603ull;
-  for (std::uint32_t word : key.bits) hash = (hash ^ word) * 1099511628211ull;
-  return static_cast<std::size_t>(hash ^ (hash >> 29));
+// Four 64-bit lanes multiplied independently, then mixed, so that the hash costs a few cycles of
+// latency rather than one multiplication per word in a chain.
+std::uint32_t TSkeletonMeshObject::HashOf(const VertexKey& key) {
+  std::uint64_t lanes[4];
+  std::memcpy(lanes, key.bits, sizeof lanes);
+  std::uint64_t hash = (lanes[0] ^ 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
+  hash ^= std::rotl((lanes[1] ^ 0xC2B2AE3D27D4EB4Full) * 0x94D049BB133111EBull, 17);
+  hash ^= std::rotl((lanes[2] ^ 0x165667B19E3779F9ull) * 0xBF58476D1CE4E5B9ull, 31);
+  hash ^= std::rotl((lanes[3] ^ 0x27D4EB2F165667C5ull) * 0x94D049BB133111EBull, 47);
+  hash ^= hash >> 32;
+  hash *= 0xD6E8FEB86659FD93ull;
+  return static_cast<std::uint32_t>(hash >> 32);
 }
 
 // With fewer than two bones per vertex only the bone id of the first pair takes part.
@@ -252,52 +261,80 @@ TSkeletonMeshObject::VertexKey TSkeletonMeshObject::KeyOfVertex(int vertex) cons
   return KeyOf(VerticesBonesWeights(vertex, 0), Positions[vertex], Normals[vertex]);
 }
 
-void TSkeletonMeshObject::IndexVertex(int vertex) {
+// The slot holding key, or the free slot where it would go. Each slot keeps its key's hash, so
+// that only a probable match fetches a vertex's key from the lists.
+std::size_t TSkeletonMeshObject::SlotOf(const VertexKey& key, std::uint32_t hash) const {
   const std::size_t mask = vertexSlots_.size() - 1;
-  const VertexKey key = KeyOfVertex(vertex);
-  for (std::size_t slot = HashOf(key) & mask;; slot = (slot + 1) & mask) {
-    std::int32_t& entry = vertexSlots_[slot];
-    if (entry < 0) {
-      entry = vertex;
-      return;
-    }
-    if (KeyOfVertex(entry) == key) return;  // an earlier vertex answers for this key
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const VertexSlot& entry = vertexSlots_[slot];
+    if (entry.vertex < 0 || (entry.hash == hash && KeyOfVertex(entry.vertex) == key)) return slot;
   }
 }
 
+// An earlier vertex with the same key keeps the slot.
+void TSkeletonMeshObject::IndexVertex(int vertex) {
+  const VertexKey key = KeyOfVertex(vertex);
+  const std::uint32_t hash = HashOf(key);
+  VertexSlot& entry = vertexSlots_[SlotOf(key, hash)];
+  if (entry.vertex < 0) entry = {vertex, hash};
+}
+
+// A table twice as large from the kept hashes, without fetching any key: the keys in a table
+// are distinct, so their order does not matter.
+void TSkeletonMeshObject::GrowVertexIndex(std::size_t size) {
+  std::vector<VertexSlot> slots(size);
+  const std::size_t mask = size - 1;
+  for (const VertexSlot& entry : vertexSlots_) {
+    if (entry.vertex < 0) continue;
+    std::size_t slot = entry.hash & mask;
+    while (slots[slot].vertex >= 0) slot = (slot + 1) & mask;
+    slots[slot] = entry;
+  }
+  vertexSlots_ = std::move(slots);
+}
+
+// Leaves room for one more vertex, which FindOrAddVertex then indexes in place.
 void TSkeletonMeshObject::IndexVerticesUpTo(int count) {
   if (count < indexedCount_) InvalidateVertexIndex();
-  if (static_cast<std::size_t>(count) * 2 >= vertexSlots_.size()) {
-    std::size_t size = 64;
-    while (size <= static_cast<std::size_t>(count) * 2) size *= 2;
-    vertexSlots_.assign(size, -1);
-    indexedCount_ = 0;
+  const std::size_t needed = (static_cast<std::size_t>(count) + 1) * 2;
+  if (needed >= vertexSlots_.size()) {
+    std::size_t size = std::max<std::size_t>(vertexSlots_.size(), 64);
+    while (size <= needed) size *= 2;
+    GrowVertexIndex(size);
   }
   for (; indexedCount_ < count; ++indexedCount_) IndexVertex(indexedCount_);
-}
-
-int TSkeletonMeshObject::FindIndexed(const VertexKey& key) const {
-  const std::size_t mask = vertexSlots_.size() - 1;
-  for (std::size_t slot = HashOf(key) & mask;; slot = (slot + 1) & mask) {
-    const std::int32_t entry = vertexSlots_[slot];
-    if (entry < 0) return -1;
-    if (KeyOfVertex(entry) == key) return entry;
-  }
 }
 
 int TSkeletonMeshObject::FindOrAddVertex(std::int32_t boneID, const TAffineVector& position,
                                          const TAffineVector& normal) {
   const int count = std::min({weightCount_, Positions.Count(), Normals.Count()});
   const TVertexBoneWeight wanted{boneID, 1.0f};
-  if (bonesPerVertex_ > 0) {
-    IndexVerticesUpTo(count);
-    const int found = FindIndexed(KeyOf(wanted, position, normal));
-    if (found >= 0) return found;
+  if (bonesPerVertex_ == 0) {
+    SetBonesPerVertex(1);
+    return AddVertex(wanted, position, normal);
   }
-  if (bonesPerVertex_ == 0) SetBonesPerVertex(1);
-  const int vertex = weightCount_;
-  SetVerticeBoneWeightCount(vertex + 1);
-  VerticesBonesWeights(vertex, 0) = wanted;
+  IndexVerticesUpTo(count);
+  const bool inStep = weightCount_ == count && Positions.Count() == count && Normals.Count() == count;
+  const VertexKey key = KeyOf(wanted, position, normal);
+  const std::uint32_t hash = HashOf(key);
+  const std::size_t slot = SlotOf(key, hash);
+  if (vertexSlots_[slot].vertex >= 0) return vertexSlots_[slot].vertex;
+  const int vertex = AddVertex(wanted, position, normal);
+  // The lists in step and the index untouched by the growth: the new vertex goes where the
+  // search ended, saving a second search.
+  if (inStep && indexedCount_ == count && !vertexSlots_.empty()) {
+    vertexSlots_[slot] = {vertex, hash};
+    ++indexedCount_;
+  }
+  return vertex;
+}
+
+// Appends the vertex to the weights, positions and normals; its index in the positions.
+int TSkeletonMeshObject::AddVertex(const TVertexBoneWeight& first, const TAffineVector& position,
+                                   const TAffineVector& normal) {
+  const int row = weightCount_;
+  SetVerticeBoneWeightCount(row + 1);
+  VerticesBonesWeights(row, 0) = first;
   Positions.Add(position);
   Normals.Add(normal);
   return Positions.Count() - 1;

@@ -170,13 +170,18 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
     std::uint32_t bits[8];
     friend bool operator==(const VertexKey&, const VertexKey&) = default;
   };
-  static std::size_t HashOf(const VertexKey& key);
+  struct VertexSlot {
+    std::int32_t vertex = -1;  // -1: free
+    std::uint32_t hash = 0;    // of the vertex's key
+  };
+  static std::uint32_t HashOf(const VertexKey& key);
   VertexKey KeyOf(const TVertexBoneWeight& first, const TAffineVector& position, const TAffineVector& normal) const;
   VertexKey KeyOfVertex(int vertex) const;
   void IndexVerticesUpTo(int count);
   void IndexVertex(int vertex);
-  // The first indexed vertex whose key is key, or -1.
-  int FindIndexed(const VertexKey& key) const;
+  std::size_t SlotOf(const VertexKey& key, std::uint32_t hash) const;
+  void GrowVertexIndex(std::size_t size);
+  int AddVertex(const TVertexBoneWeight& first, const TAffineVector& position, const TAffineVector& normal);
   void ResizeWeightTable(int capacity, int bonesPerVertex);
 
   std::vector<TVertexBoneWeight> weights_;  // capacity rows of bones-per-vertex pairs
@@ -184,8 +189,8 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
   int weightCapacity_ = 0;
   int bonesPerVertex_ = 0;
   std::vector<std::unique_ptr<TBaseMeshObject>> bindPoseMeshes_;
-  // Open addressing with linear probing: vertex indices, -1 for a free slot, at most half full.
-  std::vector<std::int32_t> vertexSlots_;
+  // Open addressing with linear probing, at most half full.
+  std::vector<VertexSlot> vertexSlots_;
   int indexedCount_ = 0;
 };
 

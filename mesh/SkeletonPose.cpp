@@ -32,17 +32,24 @@ struct BindInverse {
 
 class BindInverses {
  public:
+  // Neighbouring vertices mostly share a bone, so the last answer is kept at hand (map entries
+  // stay where they are).
   const BindInverse& Of(TSkeleton& skeleton, std::int32_t boneID) {
+    if (last_ != nullptr && lastID_ == boneID) return *last_;
     auto found = inverses_.find(boneID);
     if (found == inverses_.end()) {
       const TMatrix& global = Found(skeleton.RootBones.BoneByID(boneID), boneID).GlobalMatrix;
       found = inverses_.emplace(boneID, BindInverse{MatrixInvert(global), MatrixInvert(WithoutTranslation(global))}).first;
     }
-    return found->second;
+    lastID_ = boneID;
+    last_ = &found->second;
+    return *last_;
   }
 
  private:
   std::unordered_map<std::int32_t, BindInverse> inverses_;
+  std::int32_t lastID_ = 0;
+  const BindInverse* last_ = nullptr;
 };
 
 }  // namespace

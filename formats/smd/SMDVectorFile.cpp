@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "formats/smd/SmdText.h"
@@ -21,32 +22,44 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-// Straight into one string when the stream can tell its size, in chunks otherwise.
-std::string ReadAll(std::istream& stream) {
-  std::string text;
-  const std::istream::pos_type start = stream.tellg();
-  if (start != std::istream::pos_type(-1) && stream.seekg(0, std::ios::end)) {
-    const std::istream::pos_type end = stream.tellg();
-    stream.seekg(start);
-    if (end != std::istream::pos_type(-1) && end >= start) {
-      text.resize(static_cast<std::size_t>(end - start));
-      stream.read(text.data(), static_cast<std::streamsize>(text.size()));
-      text.resize(static_cast<std::size_t>(stream.gcount()));
-      return text;
-    }
-  }
-  stream.clear();
-  char buffer[1 << 16];
-  while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) text.append(buffer, static_cast<std::size_t>(stream.gcount()));
-  return text;
-}
-
 int Depth(const TSkeletonBone& bone) {
   int depth = 1;
   for (const TSkeletonBoneList* list = &bone.Owner(); const auto* parent = dynamic_cast<const TSkeletonBone*>(list);
        list = &parent->Owner())
     ++depth;
   return depth;
+}
+
+// What a corner line of the triangles section gives.
+struct Corner {
+  std::int32_t bone = 0;
+  TAffineVector position, normal, texCoord;
+};
+
+// A corner line of plain fields: bone, position, normal, texture coordinates, and on lines of 12
+// fields or more the first link's bone in field 10, which then binds the vertex.
+bool ReadPlainCorner(SmdPlainLine line, Corner& corner) {
+  float reals[8];
+  if (!line.Integer(corner.bone) || !line.Reals(reals)) return false;
+  corner.position = {reals[0], reals[1], reals[2]};
+  corner.normal = {reals[3], reals[4], reals[5]};
+  corner.texCoord = {reals[6], reals[7], 0};
+  if (line.AtEnd()) return true;
+  if (!line.Skip()) return false;
+  if (line.AtEnd()) return true;
+  SmdPlainLine linkBone = line;
+  if (!line.Skip()) return false;
+  // Whatever stands next, even a lone comma, makes a twelfth field.
+  return line.AtEnd() || linkBone.Integer(corner.bone);
+}
+
+// A frame line of plain fields: bone id, position, rotation; later fields are not read.
+bool ReadPlainBonePose(SmdPlainLine line, std::int32_t& id, TAffineVector& position, TAffineVector& rotation) {
+  float reals[6];
+  if (!line.Integer(id) || !line.Reals(reals)) return false;
+  position = {reals[0], reals[1], reals[2]};
+  rotation = {reals[3], reals[4], reals[5]};
+  return true;
 }
 
 class SmdReader {
@@ -66,6 +79,8 @@ class SmdReader {
   void AddAnimation(int firstFrame);
   int ReadTriangles(int r, TSkeletonMeshObject& object);
   void ReadCorner(int r, TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group);
+  void ReadCornerFields(int r, Corner& corner);
+  void ReadBonePoseFields(int r, std::int32_t& id, TAffineVector& position, TAffineVector& rotation);
   void AddTextureMaterial(const std::string& name);
   void PoseAfterTriangles(int skeletonLine, TSkeletonMeshObject& object);
 
@@ -76,6 +91,8 @@ class SmdReader {
   SmdFields fields_{lines_};
   // Bones by id, for parents and vertex bones; ids are unique (AddNode).
   std::unordered_map<std::int32_t, TSkeletonBone*> bones_;
+  // The bone of the last corner, known to exist: neighbouring corners mostly share one.
+  std::optional<std::int32_t> lastBone_;
 };
 
 void SmdReader::Read() {
@@ -158,6 +175,8 @@ int SmdReader::ReadFrame(int r) {
   if (timeLine.substr(0, 5) != "time ") throw EMeshError("time not found, got: " + std::string(timeLine), lines_.Place(r));
   const int bones = skeleton_.BoneCount();
   TSkeletonFrame& frame = skeleton_.Frames.AddNew();
+  frame.Position.Reserve(bones);
+  frame.Rotation.Reserve(bones);
   frame.Name = file_.SourceName() + " " + std::string(timeLine);
   // An entry for a bone id at or past the bone count fails the frame anyway; such ids are not
   // padded up to, so a huge id costs no memory.
@@ -165,11 +184,9 @@ int SmdReader::ReadFrame(int r) {
   for (++r; r < lines_.Count(); ++r) {
     const std::string_view line = lines_[r];
     if (line.empty() || (line[0] != ' ' && !std::isdigit(static_cast<unsigned char>(line[0])))) break;
-    SmdFields& fields = fields_;
-    fields.Read(r);
-    const std::int32_t k = fields.Integer(0);
-    const TAffineVector position{fields.Real(1), fields.Real(2), fields.Real(3)};
-    const TAffineVector rotation{fields.Real(4), fields.Real(5), fields.Real(6)};
+    std::int32_t k = 0;
+    TAffineVector position, rotation;
+    if (!ReadPlainBonePose(lines_.Plain(r), k, position, rotation)) ReadBonePoseFields(r, k, position, rotation);
     if (tooMany || k >= bones || frame.Position.Count() >= bones) {
       tooMany = true;
       continue;
@@ -190,6 +207,14 @@ int SmdReader::ReadFrame(int r) {
   return r;
 }
 
+void SmdReader::ReadBonePoseFields(int r, std::int32_t& id, TAffineVector& position, TAffineVector& rotation) {
+  SmdFields& fields = fields_;
+  fields.Read(r);
+  id = fields.Integer(0);
+  position = {fields.Real(1), fields.Real(2), fields.Real(3)};
+  rotation = {fields.Real(4), fields.Real(5), fields.Real(6)};
+}
+
 void SmdReader::AddAnimation(int firstFrame) {
   auto* actor = dynamic_cast<TGLActor*>(&mesh_);
   if (actor == nullptr) return;
@@ -205,6 +230,8 @@ void SmdReader::AddAnimation(int firstFrame) {
 
 int SmdReader::ReadTriangles(int r, TSkeletonMeshObject& object) {
   if (object.BonesPerVertex() < 1) object.SetBonesPerVertex(1);
+  // Each triangle takes four of the lines left and adds three texture coordinates.
+  object.TexCoords.Reserve(object.TexCoords.Count() + (lines_.Count() - r) / 4 * 3);
   TFGVertexNormalTexIndexList* group = nullptr;
   while (lines_[r] != "end") {
     const std::string_view material = lines_[r];
@@ -221,17 +248,25 @@ int SmdReader::ReadTriangles(int r, TSkeletonMeshObject& object) {
 }
 
 void SmdReader::ReadCorner(int r, TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group) {
+  Corner corner;
+  if (!ReadPlainCorner(lines_.Plain(r), corner)) ReadCornerFields(r, corner);
+  if (corner.bone != lastBone_) {
+    if (bones_.count(corner.bone) == 0 && skeleton_.RootBones.BoneByID(corner.bone) == nullptr)
+      throw EMeshError("Vertex bound to bone " + std::to_string(corner.bone) + ", which the skeleton does not have",
+                       lines_.Place(r));
+    lastBone_ = corner.bone;
+  }
+  const int v = object.FindOrAddVertex(corner.bone, corner.position, corner.normal);
+  group.Add(v, v, object.TexCoords.Add(corner.texCoord));
+}
+
+void SmdReader::ReadCornerFields(int r, Corner& corner) {
   SmdFields& fields = fields_;
   fields.Read(r);
-  const std::int32_t bone = fields.Integer(fields.Count() >= 12 ? 10 : 0);
-  const TAffineVector position{fields.Real(1), fields.Real(2), fields.Real(3)};
-  const TAffineVector normal{fields.Real(4), fields.Real(5), fields.Real(6)};
-  const TAffineVector texCoord{fields.Real(7), fields.Real(8), 0};
-  if (bones_.count(bone) == 0 && skeleton_.RootBones.BoneByID(bone) == nullptr)
-    throw EMeshError("Vertex bound to bone " + std::to_string(bone) + ", which the skeleton does not have",
-                     fields.Place());
-  const int v = object.FindOrAddVertex(bone, position, normal);
-  group.Add(v, v, object.TexCoords.Add(texCoord));
+  corner.bone = fields.Integer(fields.Count() >= 12 ? 10 : 0);
+  corner.position = {fields.Real(1), fields.Real(2), fields.Real(3)};
+  corner.normal = {fields.Real(4), fields.Real(5), fields.Real(6)};
+  corner.texCoord = {fields.Real(7), fields.Real(8), 0};
 }
 
 void SmdReader::AddTextureMaterial(const std::string& name) {
@@ -265,6 +300,6 @@ void SmdReader::PoseAfterTriangles(int skeletonLine, TSkeletonMeshObject& object
 }  // namespace
 
 void TGLSMDVectorFile::ReadModel(std::istream& stream) {
-  SmdLines lines(ReadAll(stream), SourceName());
+  SmdLines lines = SmdLines::Read(stream, SourceName());
   SmdReader(*this, lines).Read();
 }

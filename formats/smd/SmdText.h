@@ -5,6 +5,9 @@
 // asked for, and the place (file name and 1-based line number) beside the text.
 #include <cstdint>
 #include <deque>
+#include <iosfwd>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,20 +29,64 @@ bool ParseSmdInteger(std::string_view text, std::int32_t& value);
 // spaces; computed in extended precision and rounded to float. Anything else reads as 0.
 float ParseSmdReal(std::string_view text);
 
+// The fields of a plain line read in order without splitting it first: the lines of numbers that
+// make up nearly all of a model. A plain field is a run of characters other than blanks, commas
+// and quotes. Each reader returns false when the next field is not plain or not of its kind (an
+// integer of nine digits or more counts as not plain); the caller then reads the whole line
+// through SmdFields, which gives the same values wherever these succeed.
+class SmdPlainLine {
+ public:
+  // A decimal integer field of at most eight digits.
+  bool Integer(std::int32_t& value);
+  // A real field; only a point is a decimal point here, a comma would split the field.
+  bool Real(float& value);
+  // As many real fields as values holds.
+  bool Reals(std::span<float> values);
+  // Skips a plain field; false when none is there.
+  bool Skip();
+  // No field is left, or only blanks.
+  bool AtEnd();
+
+ private:
+  friend class SmdLines;
+  // line lies in a text readable up to limit, and the byte after it, when before limit, ends it.
+  SmdPlainLine(std::string_view line, const char* limit)
+      : at_(line.data()), end_(line.data() + line.size()), limit_(limit) {}
+  bool EndsField(const char* at) const;
+
+  const char* at_;
+  const char* end_;
+  const char* limit_;
+};
+
 // The lines of one file with the place of each for error messages.
 class SmdLines {
  public:
-  SmdLines(std::string text, std::string sourceName);
+  SmdLines(std::string_view text, std::string sourceName);
+  // The stream read whole from its current position.
+  static SmdLines Read(std::istream& stream, std::string sourceName);
 
   int Count() const { return static_cast<int>(lines_.size()); }
   // Line index; EListError beyond the end.
   std::string_view operator[](int index) const;
+  // Line index to be read as plain fields; EListError beyond the end.
+  SmdPlainLine Plain(int index) const;
   // "NAME, line N" with N counted from 1.
   std::string Place(int index) const;
   const std::string& SourceName() const { return sourceName_; }
 
  private:
-  std::string text_;
+  // Zero bytes after the text, so that plain lines may read sixteen bytes at a time up to their
+  // last field; lines end at the first NUL, so they add none.
+  static constexpr std::size_t kPadding = 16;
+
+  // text holds size bytes and room for the padding after them.
+  SmdLines(std::unique_ptr<char[]> text, std::size_t size, std::string sourceName);
+  static std::unique_ptr<char[]> CopyWithRoom(std::string_view text);
+  [[noreturn, gnu::noinline]] void ThrowBeyond(int index) const;
+
+  std::unique_ptr<char[]> text_;
+  std::size_t size_;
   std::string sourceName_;
   std::vector<std::string_view> lines_;
 };

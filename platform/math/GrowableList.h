@@ -43,6 +43,15 @@ class TGrowableList {
     if (wanted > items_.capacity()) items_.reserve(std::max(wanted, 2 * items_.capacity()));
   }
 
+  // Makes room for count items in the storage alone, for a reader that knows how many will come;
+  // the reported capacity still moves in its steps, which the room is rounded up to so that
+  // they fit it too.
+  void Reserve(int count) {
+    if (count <= 0) return;
+    const std::size_t steps = (static_cast<std::size_t>(count) + kGrowthStep - 1) / kGrowthStep;
+    items_.reserve(steps * kGrowthStep);
+  }
+
   int Count() const { return static_cast<int>(items_.size()); }
   int Capacity() const { return capacity_; }
   bool Empty() const { return items_.empty(); }

@@ -108,6 +108,52 @@ TEST(SmdNumbers, IntegersAreWholeDecimalFieldsThatFit32Bits) {
   }
 }
 
+// Whatever a plain line reads must be what the general splitting and parsing read, field by
+// field: random lines of numbers in many shapes, words, quotes, commas and blanks, each read as an
+// integer followed by reals until the plain reader gives up or the line ends.
+TEST(SmdPlainLines, ReadWhatTheFieldsRead) {
+  const std::vector<std::string> pieces = {"0", "-1", "+7", "12", "2147483647", "123456789", "1234567890", "0.5",
+                                           "-0.973687", "21.570000", "1.", ".5", "-.5", "1e5", "1.5E-3", "1e",
+                                           "12345678.5", "0.12345678", "1234567.1234567", "0.000000", "-0.0", "-0", "007",
+                                           "x", "1.5x", "\"q\"", "\"1.5 \"", "a\"b", "1,5", ",", "-", "+", "--1",
+                                           "0.30000001192092896", "1.00000005960464477539062500"};
+  const std::vector<std::string> blanks = {" ", "  ", "\t", " \v "};
+  std::mt19937 random(11);
+  std::string text;
+  for (int line = 0; line < 20000; ++line) {
+    const int fields = static_cast<int>(random() % 13);
+    if (random() % 4 == 0) text += blanks[random() % blanks.size()];
+    for (int field = 0; field < fields; ++field) {
+      if (field > 0) text += blanks[random() % blanks.size()];
+      text += pieces[random() % pieces.size()];
+    }
+    if (random() % 4 == 0) text += blanks[random() % blanks.size()];
+    text += random() % 3 == 0 ? "\r\n" : "\n";
+  }
+  const SmdLines lines(text, "random.smd");
+  std::vector<std::string_view> fields;
+  std::deque<std::string> unescaped;
+  for (int index = 0; index < lines.Count(); ++index) {
+    SplitSmdFields(lines[index], fields, unescaped);
+    SmdPlainLine plain = lines.Plain(index);
+    std::int32_t integer = 0;
+    std::int32_t expected = 0;
+    if (!plain.Integer(integer)) continue;
+    ASSERT_FALSE(fields.empty()) << lines[index];
+    ASSERT_TRUE(ParseSmdInteger(fields[0], expected)) << lines[index];
+    ASSERT_EQ(expected, integer) << lines[index];
+    std::size_t read = 1;
+    for (float real = 0; plain.Real(real); ++read) {
+      ASSERT_LT(read, fields.size()) << lines[index];
+      const float wanted = ParseSmdReal(fields[read]);
+      ASSERT_EQ(0, std::memcmp(&wanted, &real, sizeof real)) << lines[index] << " field " << read;
+    }
+    if (plain.AtEnd()) {
+      EXPECT_EQ(read, fields.size()) << lines[index];
+    }
+  }
+}
+
 struct ErrorCase {
   const char* name;
   std::string text;

@@ -14,6 +14,18 @@ TEST(GrowableList, AddReturnsIndicesAndCapacityGrowsBySixteen) {
   EXPECT_EQ(160, list[16]);
 }
 
+// A reserving reader must see the same capacity steps, with the items staying where they are.
+TEST(GrowableList, ReserveKeepsTheCapacityStepsAndTheStorage) {
+  TIntegerList list;
+  list.Reserve(100);
+  EXPECT_EQ(0, list.Capacity());
+  list.Add(0);
+  const std::int32_t* storage = list.Data();
+  for (int i = 1; i < 100; ++i) list.Add(i);
+  EXPECT_EQ(112, list.Capacity());
+  EXPECT_EQ(storage, list.Data());
+}
+
 TEST(GrowableList, ClearEmptiesAndAddListAppends) {
   TAffineVectorList a, b;
   a.Add({1, 2, 3});
