@@ -4,6 +4,7 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,9 @@ std::string GenerateGrid() {
 
 std::filesystem::path GeneratedFile() {
   static const std::filesystem::path path = [] {
-    const auto file = std::filesystem::temp_directory_path() / "velmora_bench_grid.smd";
+    // One file per process: two benchmark runs at once must not rewrite each other's input.
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("velmora_bench_grid." + std::to_string(getpid()) + ".smd");
     std::ofstream(file, std::ios::binary) << GenerateGrid();
     return file;
   }();
