@@ -30,13 +30,17 @@ TForm1::TForm1()
   SceneViewer1->OnMouseDown = [this](int, int, int x, int y) { Scene1.MouseDown(x, y); };
   SceneViewer1->OnMouseMove = [this](int state, int x, int y) { Scene1.MouseMove((state & FL_BUTTON1) != 0, x, y); };
   SceneViewer1->hide();
-  // The wheel is not marked handled: the event goes on to whoever else wants it.
+  // Answering "handled" here only stops FLTK from offering the same notch to the window once more
+  // (a top-level window has no parent that could want it), so one notch zooms once.
   OnMouseWheel = [this](int wheelDelta, int, int) {
     Scene1.MouseWheel(wheelDelta);
-    return false;
+    return true;
   };
 
-  GLCadencer1.SetOnProgress([this](double, double newTime) { Scene1.Progress(newTime); });
+  GLCadencer1.SetOnProgress([this](double, double newTime) {
+    Scene1.Progress(newTime);
+    frameLog_.Record(Scene1);
+  });
   GLCadencer1.SetEnabled(true);
 
   ScreenSaver1.Options = ssoAutoAdjustFormProperties | ssoAutoHookKeyboardEvents;

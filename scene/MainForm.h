@@ -9,6 +9,7 @@
 #include "platform/viewer/GLSceneViewer.h"
 #include "saver/ScreenSaver.h"
 #include "scene/FlagScene.h"
+#include "scene/FrameLog.h"
 
 // The flag scene as a component of the window: its nodes leave the loading state in the window's
 // after-load call, and it outlives the viewer that draws it.
@@ -33,4 +34,7 @@ class TForm1 : public TForm {
   void ScreenSaver1PropertiesRequested();
   void FormResize();
   void resize(int left, int top, int width, int height) override;
+
+ private:
+  TFrameLog frameLog_;
 };
