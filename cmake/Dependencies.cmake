@@ -25,3 +25,6 @@ endif()
 
 # The shared corpus of real model files; tests that need it skip when it is absent.
 set(VELMORA_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" CACHE PATH "Folder of the shared 3DS and SMD corpus")
+if(VELMORA_BUILD_TESTS)
+  find_package(nlohmann_json 3 REQUIRED)
+endif()

@@ -7,8 +7,7 @@
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
-
-namespace {
+#include "tools/meshinfo/Records3DS.h"
 
 std::string JsonString(const std::string& text) {
   std::string json = "\"";
@@ -27,6 +26,8 @@ std::string JsonString(const std::string& text) {
   }
   return json + "\"";
 }
+
+namespace {
 
 void WriteFaceGroups(std::ostream& out, const TMeshObject& object) {
   out << "[";
@@ -94,11 +95,16 @@ void WriteMeshInfoJson(std::ostream& out, const std::string& fileName, TGLBaseMe
 }
 
 int RunMeshInfo(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  if (argc != 2) {
-    err << "usage: velmora-meshinfo FILE\n";
+  const bool records = argc == 3 && std::string(argv[1]) == "--records";
+  if (argc != 2 && !records) {
+    err << "usage: velmora-meshinfo FILE\n       velmora-meshinfo --records FILE.3ds\n";
     return 2;
   }
   try {
+    if (records) {
+      WriteRecords3DSJson(out, argv[2]);
+      return 0;
+    }
     const std::unique_ptr<TGLBaseMesh> mesh = LoadMeshForInfo(argv[1]);
     WriteMeshInfoJson(out, argv[1], *mesh);
     return 0;

@@ -15,6 +15,10 @@ std::unique_ptr<TGLBaseMesh> LoadMeshForInfo(const std::string& fileName);
 // above 127 are taken as Latin-1 and written as \u00XX.
 void WriteMeshInfoJson(std::ostream& out, const std::string& fileName, TGLBaseMesh& mesh);
 
-// The whole tool: arguments as main has them; output and errors go to out and err. Returns the
+// text as a JSON string: quotes and backslashes escaped, bytes below 32 and above 127 (taken as
+// Latin-1) written as \u00XX.
+std::string JsonString(const std::string& text);
+
+// The whole tool (FILE, or --records FILE for a 3DS file's raw records, Records3DS.h): arguments as main has them; output and errors go to out and err. Returns the
 // exit status: 0, 1 on a load error, 2 on a usage error.
 int RunMeshInfo(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -6,27 +6,10 @@
 #include <sstream>
 
 #include "tests/formats/smd/SmdFixtures.h"
+#include "tests/tools/meshinfo/ToolRun.h"
 #include "tools/meshinfo/MeshInfo.h"
 
 namespace {
-
-std::string WriteFile(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + "/" + name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path;
-}
-
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-ToolRun RunTool(std::vector<const char*> arguments) {
-  arguments.insert(arguments.begin(), "velmora-meshinfo");
-  std::ostringstream out, err;
-  const int status = RunMeshInfo(static_cast<int>(arguments.size()), arguments.data(), out, err);
-  return {status, out.str(), err.str()};
-}
 
 TEST(MeshInfo, SumsUpAnActorInTheAgreedShape) {
   const std::string path = WriteFile("info_strip.smd", SmdModel(SmdTriangle("a\"b.bmp") + SmdTriangle("c")));

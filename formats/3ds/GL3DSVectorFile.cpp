@@ -1,0 +1,22 @@
+#include "formats/3ds/GL3DSVectorFile.h"
+
+#include "formats/3ds/File3DS.h"
+#include "formats/3ds/MeshImport3DS.h"
+#include "mesh/GLBaseMesh.h"
+
+void TGL3DSVectorFile::ReadModel(std::istream& stream) {
+  TIStream3DS source(stream);
+  TFile3DS file;
+  try {
+    file.Load(source);
+    const int count = file.Objects().CountMeshes();
+    for (int i = 0; i < count; ++i) {
+      // Each record is freed once imported: the file's arrays are never all in memory at once.
+      std::unique_ptr<TMesh3DS> mesh = file.Objects().TakeMesh(i);
+      if (mesh && !mesh->isHidden && mesh->vertices.size() >= 3) ImportMesh3DS(file, std::move(*mesh), Owner(), NormalsOrientation());
+    }
+  } catch (EMeshError& error) {
+    if (!SourceName().empty()) error.SetPlace(error.Place().empty() ? SourceName() : SourceName() + ", " + error.Place());
+    throw;
+  }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// TGL3DSVectorFile: the model reader for 3D Studio files ("3ds") and project files ("prj").
+//
+// ReadModel appends one TMeshObject per visible triangle object with at least 3 vertices, in file
+// order: positions as stored, per-vertex normals from the faces and their smoothing groups, texture
+// coordinates, and one face group per material group. When the base mesh has its own material
+// library (or lightmap library), library materials are made from the file's materials.
+//
+// Failures: EReadError and E3DSError from the 3DS reader (see File3DS.h); E3DSError also for
+// corners and material-group faces outside the mesh's arrays;
+// EAssertionFailed for a material group naming no material of the file; ETextureError for a
+// missing texture file unless the base mesh's SkipMissingTextures is set, ImageError for one that
+// cannot be decoded. Mesh objects appended before an error stay in the model.
+#include <istream>
+
+#include "mesh/MeshErrors.h"
+#include "mesh/VectorFile.h"
+
+// An internal check failed on data the reader was given; the message begins with "Assertion
+// failure".
+class EAssertionFailed : public EMeshError {
+ public:
+  using EMeshError::EMeshError;
+};
+
+// The stream must be seekable (payloads are read when needed); the file starts at its current
+// position.
+class TGL3DSVectorFile : public TVectorFile {
+ public:
+  using TVectorFile::TVectorFile;
+  void ReadModel(std::istream& stream) override;
+};
