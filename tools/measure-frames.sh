@@ -67,5 +67,5 @@ done
 
 if [ "$profile" = 1 ]; then
   echo "--- where a frame's time goes (perf, self time, 1280x720)"
-  perf report -i "$work/perf.data" --stdio --no-children --sort dso,symbol 2> /dev/null | grep -E '^ +[0-9]' | head -25
+  perf report -i "$work/perf.data" --stdio --no-children --sort dso 2> /dev/null | grep -E '^ +[0-9]' | head -12
 fi
