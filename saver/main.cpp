@@ -46,6 +46,16 @@ bool ParseTime(const char* text, SnapshotRequest& request) {
   return std::sscanf(text, "%lf%c", &request.time, &extra) == 1 && std::isfinite(request.time);
 }
 
+// As in the full-screen run, a stored text that cannot be read is reported and the text node keeps
+// its own text; the picture is still written.
+void ShowStoredText(TFlagScene& flag) {
+  try {
+    flag.ShowUserText(ReadUserText());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "velmora: %s\n", error.what());
+  }
+}
+
 // The full-screen scene offscreen through EGL, with no window: the one GL context this process
 // makes. One step of the frame driver at the requested time, then one frame.
 void WriteSnapshot(const SnapshotRequest& request) {
@@ -55,7 +65,7 @@ void WriteSnapshot(const SnapshotRequest& request) {
   TFlagScene flag(folder);
   flag.Loaded();
   flag.AddFlag(folder);
-  flag.ShowUserText(ReadUserText());
+  ShowStoredText(flag);
   flag.Resize(request.width);
   TGLCadencer cadencer(&flag.Scene1);
   cadencer.SetOnProgress([&flag](double, double newTime) { flag.Progress(newTime); });

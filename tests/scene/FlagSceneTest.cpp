@@ -34,6 +34,17 @@ void ExpectColor(const TGLColor& actual, const TColorVector& expected, const std
   EXPECT_FLOAT_EQ(c.alpha, expected.alpha) << what;
 }
 
+struct FaceColors {
+  TColorVector ambient, diffuse, emission, specular;
+};
+
+void ExpectFace(const TGLFaceProperties& face, const FaceColors& colors, const std::string& what) {
+  ExpectColor(face.Ambient, colors.ambient, what + " ambient");
+  ExpectColor(face.Diffuse, colors.diffuse, what + " diffuse");
+  ExpectColor(face.Emission, colors.emission, what + " emission");
+  ExpectColor(face.Specular, colors.specular, what + " specular");
+}
+
 class FlagScene : public ::testing::Test {
  protected:
   FlagScene() { flag.Loaded(); }
@@ -121,26 +132,20 @@ TEST_F(FlagScene, MaterialsCarryTheirModesFiltersAndColours) {
     EXPECT_EQ(material.Material.Texture.Picture()->height, c.height) << c.name;
   }
   const TGLMaterial& red = flag.GLMaterialLibrary1[1].Material;
-  ExpectColor(red.FrontProperties.Ambient, {0.2f, 0.2f, 0.2f, 1}, "library default ambient");
-  ExpectColor(red.FrontProperties.Diffuse, {0.8f, 0.8f, 0.8f, 1}, "library default diffuse");
+  ExpectFace(red.FrontProperties, {{0.2f, 0.2f, 0.2f, 1}, {0.8f, 0.8f, 0.8f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}},
+             "library defaults");
   const TGLMaterial& gray = flag.GLMaterialLibrary1[2].Material;
   ExpectVector({gray.Texture.EnvColor.red, gray.Texture.EnvColor.green, gray.Texture.EnvColor.blue}, {0, 0, 0},
                "Gold_Gray environment colour");
-  ExpectColor(gray.FrontProperties.Ambient, {0.47451f, 0.427451f, 0.443137f, 0.587f}, "gray front ambient");
-  ExpectColor(gray.FrontProperties.Diffuse, {1, 0.976471f, 0.968627f, 1}, "gray front diffuse");
-  ExpectColor(gray.FrontProperties.Emission, {0.47451f, 0.443137f, 0.427451f, 0.468f}, "gray front emission");
-  ExpectColor(gray.FrontProperties.Specular, {0.419608f, 0.411765f, 0.419608f, 0.405f}, "gray front specular");
-  ExpectColor(gray.BackProperties.Ambient, {0.443137f, 0.419608f, 0.427451f, 0.794f}, "gray back ambient");
-  ExpectColor(gray.BackProperties.Diffuse, {0.435294f, 0.427451f, 0.443137f, 0.77f}, "gray back diffuse");
-  ExpectColor(gray.BackProperties.Emission, {0.435294f, 0.411765f, 0.419608f, 0.444f}, "gray back emission");
-  ExpectColor(gray.BackProperties.Specular, {0.47451f, 0.396078f, 0.458824f, 0.46f}, "gray back specular");
+  ExpectFace(gray.FrontProperties, {{0.47451f, 0.427451f, 0.443137f, 0.587f}, {1, 0.976471f, 0.968627f, 1},
+              {0.47451f, 0.443137f, 0.427451f, 0.468f}, {0.419608f, 0.411765f, 0.419608f, 0.405f}}, "gray front");
+  ExpectFace(gray.BackProperties, {{0.443137f, 0.419608f, 0.427451f, 0.794f}, {0.435294f, 0.427451f, 0.443137f, 0.77f},
+             {0.435294f, 0.411765f, 0.419608f, 0.444f}, {0.47451f, 0.396078f, 0.458824f, 0.46f}}, "gray back");
   const TGLMaterial& text = flag.GLMaterialLibrary1[3].Material;
-  ExpectColor(text.FrontProperties.Emission, {0, 0, 0, 0.96f}, "text front emission");
-  ExpectColor(text.FrontProperties.Diffuse, {0.8f, 0.8f, 0.8f, 1}, "text front diffuse");
-  ExpectColor(text.BackProperties.Ambient, {0.2f, 0.2f, 0.2f, 0.46f}, "text back ambient");
-  ExpectColor(text.BackProperties.Diffuse, {0.8f, 0.8f, 0.8f, 0.929f}, "text back diffuse");
-  ExpectColor(text.BackProperties.Emission, {0, 0, 0, 0.937f}, "text back emission");
-  ExpectColor(text.BackProperties.Specular, {0, 0, 0, 0.929f}, "text back specular");
+  ExpectFace(text.FrontProperties, {{0.2f, 0.2f, 0.2f, 1}, {0.8f, 0.8f, 0.8f, 1}, {0, 0, 0, 0.96f}, {0, 0, 0, 1}},
+             "text front");
+  ExpectFace(text.BackProperties, {{0.2f, 0.2f, 0.2f, 0.46f}, {0.8f, 0.8f, 0.8f, 0.929f}, {0, 0, 0, 0.937f},
+             {0, 0, 0, 0.929f}}, "text back");
 }
 
 TEST(FlagSceneBuffer, ClearsBlackTestsDepthCullsAndLightsWithAmbientOnly) {

@@ -169,6 +169,11 @@ TEST_F(Snapshot, TheUsersTextStandsInTheLowerMiddle) {
   EXPECT_NEAR((top + bottom) / 2.0, anchor.y, 20);
 }
 
+TEST_F(Snapshot, AStoredTextOfTheWrongTypeIsReportedAndThePictureStillWritten) {
+  const Image shot = Take(7.854, "dword:00000001");
+  EXPECT_EQ(shot.width, kWidth);
+}
+
 TEST_F(Snapshot, TheClockRisesAtThirtyDegreesFromNearItsAnchor) {
   const Image shot = Take(0);
   // Grey glyphs (white modulated by 0.45, blended over a blue sky) along the line rising at 30
