@@ -10,9 +10,9 @@
 
 namespace {
 
-Image LoadOr(const std::string& name, Image (*read)(const std::string&)) {
+Image LoadOr(const std::string& path, Image (*read)(const std::string&)) {
   try {
-    return read(ProgramFolder() + "/" + name);
+    return read(path);
   } catch (const ImageError& error) {
     std::fprintf(stderr, "velmora: %s\n", error.what());
     return {};
@@ -21,7 +21,7 @@ Image LoadOr(const std::string& name, Image (*read)(const std::string&)) {
 
 // FLTK keeps the pixel pointer of an image: the icon's pixels live as long as its FLTK image.
 struct Icon {
-  explicit Icon(const char* name) : pixels(LoadOr(name, ReadPngFile)) {
+  explicit Icon(const char* name) : pixels(LoadOr(ProgramFolder() + "/" + name, ReadPngFile)) {
     if (!pixels.pixels.empty()) {
       image = std::make_unique<Fl_RGB_Image>(pixels.pixels.data(), pixels.width, pixels.height, pixels.channels);
     }
@@ -32,7 +32,9 @@ struct Icon {
 
 }  // namespace
 
-Image LoadProgramPicture(const std::string& name) { return LoadOr(name, ReadJpegFile); }
+Image LoadProgramPicture(const std::string& name) { return LoadPictureFile(ProgramFolder() + "/" + name); }
+
+Image LoadPictureFile(const std::string& path) { return LoadOr(path, ReadJpegFile); }
 
 void SetProgramIcon(TForm& form) {
   static const Icon big(kIcon32File), small(kIcon16File);

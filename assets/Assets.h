@@ -14,5 +14,7 @@ inline constexpr const char* kIcon16File = "icon16.png";            // 16 x 16, 
 // The picture file name in the program's folder; a missing or damaged file says so on stderr
 // and gives an empty image (nothing is drawn).
 Image LoadProgramPicture(const std::string& name);
+// The same for a JPEG picture anywhere.
+Image LoadPictureFile(const std::string& path);
 // Gives form the program's icon (both sizes); a missing file leaves the form without it.
 void SetProgramIcon(TForm& form);

@@ -1,31 +1,38 @@
 // Program entry: a few whole words first (--snapshot, --help, --version), then the screen saver's
 // own command line through the application object and the main window.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "formats/RegisterMeshFormats.h"
 #include "platform/app/Application.h"
+#include "platform/app/ProgramFolder.h"
 #include "platform/gl/OffscreenContext.h"
 #include "platform/image/Image.h"
+#include "platform/scene/GLCadencer.h"
 #include "platform/scene/GLSceneBuffer.h"
 #include "scene/MainForm.h"
+#include "settings/UserText.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: velmora [/s | /c | /p WINDOW | /a WINDOW]\n"
-    "       velmora --snapshot FILE.png [--size WIDTHxHEIGHT]\n"
+    "       velmora --snapshot FILE.png [--size WIDTHxHEIGHT] [--time SECONDS]\n"
     "  /s          run full screen\n"
     "  /c          show the settings (also with no arguments)\n"
     "  /p WINDOW   show the preview inside the X window WINDOW (decimal or 0x hex)\n"
-    "  /a WINDOW   change the saver password (no such password here: ends at once)\n";
+    "  /a WINDOW   change the saver password (no such password here: ends at once)\n"
+    "  --snapshot  write one full-screen frame, at SECONDS (default 0) after the start, as a PNG\n";
 
 struct SnapshotRequest {
   std::string file;
   int width = 1280;
   int height = 720;
+  double time = 0;
 };
 
 bool ParseSize(const char* text, SnapshotRequest& request) {
@@ -34,14 +41,39 @@ bool ParseSize(const char* text, SnapshotRequest& request) {
          request.height > 0 && request.width <= 8192 && request.height <= 8192;
 }
 
-// Offscreen through EGL, with no window: the one GL context this process makes.
+bool ParseTime(const char* text, SnapshotRequest& request) {
+  char extra = 0;
+  return std::sscanf(text, "%lf%c", &request.time, &extra) == 1 && std::isfinite(request.time);
+}
+
+// As in the full-screen run, a stored text that cannot be read is reported and the text node keeps
+// its own text; the picture is still written.
+void ShowStoredText(TFlagScene& flag) {
+  try {
+    flag.ShowUserText(ReadUserText());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "velmora: %s\n", error.what());
+  }
+}
+
+// The full-screen scene offscreen through EGL, with no window: the one GL context this process
+// makes. One step of the frame driver at the requested time, then one frame.
 void WriteSnapshot(const SnapshotRequest& request) {
   OffscreenGLContext context(request.width, request.height);
-  TGLScene scene;
-  TGLCamera& camera = scene.Objects().AddNewChild<TGLCamera>();
-  TGLSceneBuffer buffer(scene, &camera);
+  RegisterMeshFormats();
+  const std::string folder = ProgramFolder();
+  TFlagScene flag(folder);
+  flag.Loaded();
+  flag.AddFlag(folder);
+  ShowStoredText(flag);
+  flag.Resize(request.width);
+  TGLCadencer cadencer(&flag.Scene1);
+  cadencer.SetOnProgress([&flag](double, double newTime) { flag.Progress(newTime); });
+  cadencer.ProgressTo(request.time);
+  TGLSceneBuffer buffer(flag.Scene1, &flag.Camera);
+  TFlagScene::SetUpBuffer(buffer);
   buffer.Render(request.width, request.height);
-  WritePngFile(request.file, context.ReadPixels());
+  WritePngFile(request.file, WithoutAlpha(context.ReadPixels()));
 }
 
 int RunSnapshot(int argc, char** argv) {
@@ -51,6 +83,9 @@ int RunSnapshot(int argc, char** argv) {
       request.file = argv[++i];
     } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc && !ParseSize(argv[++i], request)) {
       std::fprintf(stderr, "velmora: --size wants WIDTHxHEIGHT (1 to 8192 each), got \"%s\"\n", argv[i]);
+      return 2;
+    } else if (std::strcmp(argv[i], "--time") == 0 && i + 1 < argc && !ParseTime(argv[++i], request)) {
+      std::fprintf(stderr, "velmora: --time wants a number of seconds, got \"%s\"\n", argv[i]);
       return 2;
     }
   }

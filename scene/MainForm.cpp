@@ -1,52 +1,51 @@
 #include "scene/MainForm.h"
 
 #include "assets/Assets.h"
+#include "formats/RegisterMeshFormats.h"
 #include "platform/app/Application.h"
+#include "platform/app/ProgramFolder.h"
 #include "saver/RunMode.h"
 #include "settings/FormConfig.h"
+#include "settings/UserText.h"
 
 // The design bounds (239, 139) 895 x 724 are the outer frame; the window manager adds the frame
 // around the client area, 8 pixels wider and 34 taller than it.
 TForm1::TForm1()
     : TForm(239, 139, 887, 690, "3D Velmora"),
-      Scene1(AddComponent<TGLSceneComponent>()),
-      CameraCube(Scene1.AddLoadingChild<TGLDummyCube>(Scene1.Scene.Objects())),
-      Camera(Scene1.AddLoadingChild<TGLCamera>(CameraCube)),
-      Space(Scene1.AddLoadingChild<TGLDummyCube>(Scene1.Scene.Objects())),
-      STARS(Scene1.AddLoadingChild<TGLDummyCube>(Space)),
-      GLCadencer1(&Scene1.Scene),
+      Scene1(AddComponent<TFlagSceneComponent>(ProgramFolder()).Flag),
+      GLCadencer1(&Scene1.Scene1),
       ScreenSaver1(AddComponent<TScreenSaver>()) {
   color(FL_BACKGROUND_COLOR);
   KeyPreview = true;
   SetProgramIcon(*this);
-  SetUpScene();
 
   ImageConfig = new TImage(*this, {0, 0, 152, 112});
   ImageConfig->SetPicture(LoadProgramPicture(kImageConfigFile));
   ImageConfig->hide();
 
-  SceneViewer1 = new TGLSceneViewer(0, 0, w(), h(), Scene1.Scene, &Camera);
+  SceneViewer1 = new TGLSceneViewer(0, 0, w(), h(), Scene1.Scene1, &Scene1.Camera);
   add(SceneViewer1);
+  TFlagScene::SetUpBuffer(SceneViewer1->Buffer);
   SceneViewer1->SetCadencer(&GLCadencer1);
+  SceneViewer1->OnMouseDown = [this](int, int, int x, int y) { Scene1.MouseDown(x, y); };
+  SceneViewer1->OnMouseMove = [this](int state, int x, int y) { Scene1.MouseMove((state & FL_BUTTON1) != 0, x, y); };
   SceneViewer1->hide();
+  // Answering "handled" here only stops FLTK from offering the same notch to the window once more
+  // (a top-level window has no parent that could want it), so one notch zooms once.
+  OnMouseWheel = [this](int wheelDelta, int, int) {
+    Scene1.MouseWheel(wheelDelta);
+    return true;
+  };
+
+  GLCadencer1.SetOnProgress([this](double, double newTime) {
+    Scene1.Progress(newTime);
+    frameLog_.Record(Scene1);
+  });
+  GLCadencer1.SetEnabled(true);
 
   ScreenSaver1.Options = ssoAutoAdjustFormProperties | ssoAutoHookKeyboardEvents;
   ScreenSaver1.OnPropertiesRequested = [this](TScreenSaver&) { ScreenSaver1PropertiesRequested(); };
-}
-
-void TForm1::SetUpScene() {
-  CameraCube.SetName("CameraCube");
-  Camera.SetName("Camera");
-  Camera.SetPosition({0, 0, 10});
-  Camera.SetUp({0, 1, 0});
-  Camera.SetTargetObject(&Space);
-  Camera.SetDepthOfView(1000);
-  Camera.SetFocalLength(35);
-  Space.SetName("Space");
-  STARS.SetName("STARS");
-  STARS.SetPosition({-7, 0, 0});
-  STARS.SetDirection({0, 0, 1});
-  STARS.SetUp({0, 1, 0});
+  FormResize();
 }
 
 void TForm1::FormCreate() {
@@ -54,8 +53,18 @@ void TForm1::FormCreate() {
     ImageConfig->show();
     return;
   }
+  RegisterMeshFormats();
+  Scene1.AddFlag(ProgramFolder());
   SceneViewer1->show();
-  GLCadencer1.SetEnabled(true);
+  Scene1.ShowUserText(ReadUserText());
 }
 
 void TForm1::ScreenSaver1PropertiesRequested() { Application().CreateForm<TFormConfig>().ShowModal(); }
+
+void TForm1::FormResize() { Scene1.Resize(w()); }
+
+void TForm1::resize(int left, int top, int width, int height) {
+  const bool resized = width != w() || height != h();
+  TForm::resize(left, top, width, height);
+  if (resized) FormResize();
+}

@@ -1,23 +1,30 @@
 #pragma once
-// The main window Form1: the scene and its viewer, the still picture shown whenever the scene is
-// not built, and the screen-saver component that applies the run mode.
+// The main window Form1: the flag scene and its viewer, the still picture shown whenever the
+// scene is not built, the frame driver, and the screen-saver component that applies the run mode.
+// The window's events go to the scene's handlers.
+#include "platform/app/Component.h"
 #include "platform/app/Controls.h"
 #include "platform/app/Form.h"
 #include "platform/scene/GLCadencer.h"
-#include "platform/scene/GLCamera.h"
-#include "platform/viewer/GLSceneComponent.h"
 #include "platform/viewer/GLSceneViewer.h"
 #include "saver/ScreenSaver.h"
+#include "scene/FlagScene.h"
+#include "scene/FrameLog.h"
+
+// The flag scene as a component of the window: its nodes leave the loading state in the window's
+// after-load call, and it outlives the viewer that draws it.
+class TFlagSceneComponent : public TComponent {
+ public:
+  TFlagSceneComponent(TForm& owner, const std::string& pictureFolder) : TComponent(owner), Flag(pictureFolder) {}
+  TFlagScene Flag;
+  void Loaded() override { Flag.Loaded(); }
+};
 
 class TForm1 : public TForm {
  public:
   TForm1();
 
-  TGLSceneComponent& Scene1;
-  TGLDummyCube& CameraCube;
-  TGLCamera& Camera;
-  TGLDummyCube& Space;
-  TGLDummyCube& STARS;
+  TFlagScene& Scene1;
   TGLCadencer GLCadencer1;
   TImage* ImageConfig;
   TGLSceneViewer* SceneViewer1;
@@ -25,7 +32,9 @@ class TForm1 : public TForm {
 
   void FormCreate() override;
   void ScreenSaver1PropertiesRequested();
+  void FormResize();
+  void resize(int left, int top, int width, int height) override;
 
  private:
-  void SetUpScene();
+  TFrameLog frameLog_;
 };

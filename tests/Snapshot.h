@@ -6,11 +6,4 @@
 
 #include "platform/image/Image.h"
 
-inline void WriteSnapshot(const std::string& path, const Image& rgba) {
-  Image rgb{rgba.width, rgba.height, 3, {}};
-  rgb.pixels.reserve(static_cast<std::size_t>(rgba.width) * static_cast<std::size_t>(rgba.height) * 3);
-  for (std::size_t i = 0; i + 3 < rgba.pixels.size(); i += 4)
-    rgb.pixels.insert(rgb.pixels.end(), rgba.pixels.begin() + static_cast<long>(i),
-                      rgba.pixels.begin() + static_cast<long>(i) + 3);
-  WritePngFile(path, rgb);
-}
+inline void WriteSnapshot(const std::string& path, const Image& rgba) { WritePngFile(path, WithoutAlpha(rgba)); }

@@ -36,6 +36,10 @@ class ImageError : public std::runtime_error {
   std::string problem_;
 };
 
+// The colour channels of a 4-channel image, alpha dropped (3 channels); for frames read back from
+// GL, whose alpha is whatever the scene left and would make a saved picture look transparent.
+Image WithoutAlpha(const Image& rgba);
+
 // Always 3 channels: greyscale is widened to RGB, CMYK (Adobe's inverted or plain) is converted.
 // Anything libjpeg warns about (premature end of data, corrupt entropy data) is an error, so a
 // damaged file never shows up as a half-grey picture.

@@ -112,3 +112,12 @@ void OutputFile::Commit() {
 }
 
 }  // namespace image_io
+
+Image WithoutAlpha(const Image& rgba) {
+  Image rgb{rgba.width, rgba.height, 3, {}};
+  rgb.pixels.reserve(rgba.pixels.size() / 4 * 3);
+  for (std::size_t i = 0; i + 3 < rgba.pixels.size(); i += 4)
+    rgb.pixels.insert(rgb.pixels.end(), rgba.pixels.begin() + static_cast<long>(i),
+                      rgba.pixels.begin() + static_cast<long>(i) + 3);
+  return rgb;
+}

@@ -36,6 +36,9 @@ class TGLScene {
   // Called once per change outside the update state (the viewer asks its window to redraw).
   void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
+  // The after-load call of every object still in the loading state, parents before children.
+  void Loaded();
+
   // Advances every object by one step of the frame driver.
   void Progress(const TProgressTimes& times) { objects_.DoProgress(times); }
 

@@ -23,14 +23,25 @@ std::string Shown(const std::vector<std::string>& args) {
 
 class RunModes : public SaverTest {
  protected:
-  // The still picture is bright at the top-left corner; the viewer clears to black.
+  // The still picture is bright at the top-left corner of the window's plain grey background; the
+  // scene covers the whole window with sky and flag.
   bool ShowsStillPicture(unsigned long window) {
     const Image shot = Shot(window);
-    return MeanBrightness(shot, 8, 8, 136, 96) > 60;
+    return MeanBrightness(shot, 8, 8, 136, 96) > 60 && PlainBackground(shot);
   }
-  bool ShowsBlackScene(unsigned long window) {
+  bool ShowsScene(unsigned long window) {
     const Image shot = Shot(window);
-    return MeanBrightness(shot, 8, 8, 136, 96) < 2 && MeanBrightness(shot, 400, 400, 200, 200) < 2;
+    return !PlainBackground(shot) && MeanBrightness(shot, 400, 400, 200, 200) > 2;
+  }
+  static bool PlainBackground(const Image& shot) {
+    if (shot.width < 600 || shot.height < 600) return false;
+    const auto at = [&shot](int x, int y) { return &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * shot.channels]; };
+    const std::uint8_t* first = at(400, 400);
+    if (first[0] != first[1] || first[1] != first[2]) return false;
+    for (int y = 400; y < 600; y += 7)
+      for (int x = 400; x < 600; x += 7)
+        if (at(x, y)[0] != first[0] || at(x, y)[2] != first[2]) return false;
+    return true;
   }
 };
 
@@ -56,7 +67,7 @@ TEST_F(RunModes, FullScreenArgumentsCoverTheScreenWithTheScene) {
     const e2e::Geometry geometry = WindowGeometry(window);
     EXPECT_EQ(geometry.width, kScreenWidth) << Shown(args);
     EXPECT_EQ(geometry.height, kScreenHeight) << Shown(args);
-    EXPECT_TRUE(ShowsBlackScene(window)) << Shown(args);
+    EXPECT_TRUE(ShowsScene(window)) << Shown(args);
     MovePointerInto(window, 300, 300);
     Keys("q");
     EXPECT_EQ(saver.WaitExit(10), 0) << Shown(args) << saver.Log();

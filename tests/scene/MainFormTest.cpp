@@ -20,17 +20,17 @@ TEST_F(MainFormLoading, AnglesSetWhileLoadingOnlyStoreUntilTheAfterLoadCall) {
   TForm1 form;
   EXPECT_STREQ(form.label(), "3D Velmora");
   EXPECT_TRUE(form.KeyPreview);
-  ASSERT_TRUE(form.STARS.Loading());
-  form.STARS.SetTurnAngle(90);
-  EXPECT_FLOAT_EQ(form.STARS.TurnAngle(), 90);
-  EXPECT_FLOAT_EQ(form.STARS.Direction().z, 1) << "rotated while loading";
+  ASSERT_TRUE(form.Scene1.STARS.Loading());
+  form.Scene1.STARS.SetTurnAngle(90);
+  EXPECT_FLOAT_EQ(form.Scene1.STARS.TurnAngle(), 90);
+  EXPECT_FLOAT_EQ(form.Scene1.STARS.Direction().z, 1) << "rotated while loading";
   form.LoadedAll();
-  EXPECT_FALSE(form.STARS.Loading());
-  EXPECT_FALSE(form.Camera.Loading());
-  form.STARS.SetTurnAngle(180);
+  EXPECT_FALSE(form.Scene1.STARS.Loading());
+  EXPECT_FALSE(form.Scene1.Camera.Loading());
+  form.Scene1.STARS.SetTurnAngle(180);
   // 180 after a stored 90 turns by 90 degrees: (0, 0, 1) becomes (1, 0, 0).
-  EXPECT_NEAR(form.STARS.Direction().x, 1, 1e-6);
-  EXPECT_NEAR(form.STARS.Direction().z, 0, 1e-6);
+  EXPECT_NEAR(form.Scene1.STARS.Direction().x, 1, 1e-6);
+  EXPECT_NEAR(form.Scene1.STARS.Direction().z, 0, 1e-6);
 }
 
 TEST_F(MainFormLoading, TheDispatchRunsInTheAfterLoadCallAndFormCreateShowsThePicture) {
@@ -45,6 +45,23 @@ TEST_F(MainFormLoading, TheDispatchRunsInTheAfterLoadCallAndFormCreateShowsThePi
   EXPECT_FALSE(form.SceneViewer1->visible()) << "the scene is built only for the letter S";
   EXPECT_EQ(form.ImageConfig->w(), 152);
   EXPECT_EQ(form.ImageConfig->h(), 112);
+  EXPECT_EQ(form.Scene1.STARS.Count(), 0);
+  EXPECT_EQ(form.Scene1.TextUser.Text(), "User Text");
+}
+
+TEST_F(MainFormLoading, TheFrameDriverMovesTheUnseenSceneAndTheWindowWidthSetsTheFocalLength) {
+  TForm1 form;
+  form.LoadedAll();
+  form.FormCreate();
+  EXPECT_TRUE(form.GLCadencer1.Enabled()) << "the frame driver steps in every run mode";
+  form.GLCadencer1.ProgressTo(10 * 3.14159265358979);
+  EXPECT_NEAR(form.Scene1.SKY.SunElevation(), -90, 1e-3);
+  EXPECT_NE(form.Scene1.TextTime.Text(), "17:09:05");
+  EXPECT_FLOAT_EQ(form.Scene1.Camera.FocalLength(), 887 * 50 / 1000.0f) << "the design width";
+  form.resize(form.x(), form.y(), 1280, 1024);
+  EXPECT_FLOAT_EQ(form.Scene1.Camera.FocalLength(), 64);
+  form.resize(form.x(), form.y(), 0, 1024);
+  EXPECT_FLOAT_EQ(form.Scene1.Camera.FocalLength(), 1);
 }
 
 }  // namespace

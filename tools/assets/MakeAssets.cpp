@@ -1,11 +1,14 @@
-// Draws the program's design assets: the still picture, the dialog's banner and the icon.
-// Usage: velmora-make-assets OUTPUT_FOLDER. Seeded, so every run writes the same pictures.
+// Draws the program's design assets: the dialog's banner and the icon, seeded, so every run writes
+// the same pictures; and, from a frame of the scene, the still picture.
+// Usage: velmora-make-assets OUTPUT_FOLDER
+//        velmora-make-assets --still FRAME.png OUTPUT.jpg   (FRAME: a multiple of 152 x 112)
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "platform/image/Image.h"
@@ -68,12 +71,24 @@ void DrawFlag(Image& image, int left, int top, int width, int height, double wav
   }
 }
 
-Image StillPicture(std::mt19937& random) {
-  Image image = Blank(152, 112);
-  VerticalGradient(image, {8, 16, 48}, {220, 120, 60}, random, 3);
-  DrawFlag(image, 24, 22, 104, 62, 4);
-  for (int x = 20; x < 132; ++x) Put(image, x, 98, {235, 235, 240});  // the user's text, as a bar
-  return image;
+// The still picture: a frame of the scene rendered at a whole multiple of 152 x 112, averaged
+// down over square blocks so that its thin stripes and small stars keep their colours.
+Image StillPicture(const Image& frame) {
+  const int factor = frame.width / 152;
+  if (factor < 1 || frame.width != 152 * factor || frame.height != 112 * factor)
+    throw std::runtime_error("the frame must be a whole multiple of 152 x 112");
+  Image still = Blank(152, 112);
+  for (int y = 0; y < 112; ++y)
+    for (int x = 0; x < 152; ++x)
+      for (int c = 0; c < 3; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < factor; ++dy)
+          for (int dx = 0; dx < factor; ++dx)
+            sum += frame.pixels[((static_cast<std::size_t>(y * factor + dy) * frame.width) + x * factor + dx) *
+                                    frame.channels + c];
+        still.pixels[(static_cast<std::size_t>(y) * 152 + x) * 3 + c] = static_cast<std::uint8_t>(sum / (factor * factor));
+      }
+  return still;
 }
 
 Image Banner(std::mt19937& random) {
@@ -111,14 +126,18 @@ Image Icon(int side) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: velmora-make-assets OUTPUT_FOLDER\n");
+  const bool still = argc == 4 && std::string(argv[1]) == "--still";
+  if (argc != 2 && !still) {
+    std::fprintf(stderr, "usage: velmora-make-assets OUTPUT_FOLDER | --still FRAME.png OUTPUT.jpg\n");
     return 2;
   }
-  const std::string folder = argv[1];
   try {
+    if (still) {
+      WriteJpegFile(argv[3], StillPicture(ReadPngFile(argv[2])), 92);
+      return 0;
+    }
+    const std::string folder = argv[1];
     std::mt19937 random(20261216);
-    WriteJpegFile(folder + "/imageconfig.jpg", StillPicture(random), 92);
     WriteJpegFile(folder + "/banner.jpg", Banner(random), 92);
     WritePngFile(folder + "/icon32.png", Icon(32));
     WritePngFile(folder + "/icon16.png", Icon(16));

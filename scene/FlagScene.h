@@ -1,0 +1,89 @@
+#pragma once
+// The flag scene without a window: the fixed nodes of the main window's description (sky, camera
+// rig, the flag's holder, the user's text and the clock), the material library and the bitmap
+// font they draw with, the run-time assembly of the flag from the model files, and what the
+// frame driver, the mouse, the wheel and a resize do to it. The main window owns one and feeds
+// it its events; a snapshot builds one offscreen.
+//
+// Construction leaves every node in the loading state (angle setters only store); Loaded() ends
+// it. Throws FontNotInstalledError when the clock's font is missing.
+#include <string>
+
+#include "platform/scene/GLCamera.h"
+#include "platform/scene/GLMaterial.h"
+#include "platform/scene/GLScene.h"
+#include "platform/scene/GLSceneBuffer.h"
+#include "sky/GLEarthSkyDome.h"
+#include "text/GLHUDText.h"
+#include "text/GLSpaceText.h"
+#include "text/GLWindowsBitmapFont.h"
+
+// The model files and material pictures, in the program's folder.
+inline constexpr const char* kStarModelFile = "velmoras.3ds";
+inline constexpr const char* kShortStripeFile = "velmora1.smd";
+inline constexpr const char* kLongStripeFile = "velmora2.smd";
+
+class TFlagScene {
+ public:
+  // pictureFolder: where the four material pictures lie (a missing one says so on stderr and
+  // leaves its material untextured).
+  explicit TFlagScene(const std::string& pictureFolder);
+  TFlagScene(const TFlagScene&) = delete;
+  TFlagScene& operator=(const TFlagScene&) = delete;
+
+  // Declared before the scene so that the nodes that draw with them go first.
+  TGLMaterialLibrary GLMaterialLibrary1;
+  TGLWindowsBitmapFont GLWindowsBitmapFont1;
+  TGLScene Scene1;
+
+  TGLEarthSkyDome& SKY;
+  TGLDummyCube& CameraCube;
+  TGLCamera& Camera;
+  TGLDummyCube& Space;
+  TGLSpaceText& TextUser;
+  TGLDummyCube& STARS;
+  TGLDummyCube& TEXT;
+  TGLHUDText& TextTime;
+
+  // The after-load call of every node.
+  void Loaded();
+  // The viewer's buffer settings: black background, depth test, back faces culled, lighting
+  // with a global ambient of 0.2 and no lights.
+  static void SetUpBuffer(TGLSceneBuffer& buffer);
+
+  // --- run-time assembly (full-screen run only). modelFolder has no trailing slash.
+  // 50 stars, then 13 stripes, under STARS. A model file that cannot be loaded throws its load
+  // error (EFOpenError "File not found: ..." for a missing one); what was added stays.
+  void AddFlag(const std::string& modelFolder);
+  // One star at (column * 1.1, row / 1.2, 0), scale 0.28, rolled 90 then pitched 90.
+  void AddStar(const std::string& modelFolder, long double column, long double row);
+  // The user's text, trimmed, after ten spaces.
+  void ShowUserText(const std::string& storedText);
+
+  // --- the window's events
+  // newTime: seconds since the frame driver started. Clock, rig turn, rig pitch, sun.
+  void Progress(double newTime);
+  // Viewer pixels.
+  void MouseDown(int x, int y);
+  // Orbits one degree per pixel while the left button is down; always records the position.
+  void MouseMove(bool leftButtonDown, int x, int y);
+  // 120 per notch, positive away from the user: the camera moves to 1.1^(delta/120) times its
+  // distance from Space.
+  void MouseWheel(int wheelDelta);
+  // The window's width in pixels: the focal length follows it, keeping the angle of view.
+  void Resize(int windowWidth);
+
+  int LastMouseX() const { return lastX_; }
+  int LastMouseY() const { return lastY_; }
+
+ private:
+  void SetUpMaterials(const std::string& pictureFolder);
+  void SetUpNodes();
+  void AddStripe(const std::string& modelFolder, int index, double y);
+
+  int lastX_ = 0;
+  int lastY_ = 0;
+};
+
+// The local time of day as the clock shows it: "hh:mm:ss", 24 hours.
+std::string ClockText();

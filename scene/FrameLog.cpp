@@ -1,0 +1,23 @@
+#include "scene/FrameLog.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/math/VectorGeometry.h"
+
+TFrameLog::TFrameLog() {
+  const char* path = std::getenv("VELMORA_FRAME_LOG");
+  if (path == nullptr || *path == '\0') return;
+  file_.reset(std::fopen(path, "a"));
+  if (!file_) std::fprintf(stderr, "velmora: cannot write the frame log \"%s\"\n", path);
+}
+
+void TFrameLog::Record(TFlagScene& scene) {
+  if (!file_) return;
+  const std::chrono::duration<double> wall = std::chrono::system_clock::now().time_since_epoch();
+  const TAffineVector& eye = scene.Camera.Position();
+  const float distance = VectorLength(scene.Camera.AbsolutePosition() - scene.Space.AbsolutePosition());
+  std::fprintf(file_.get(), "frame %ld %.6f distance %.6f focal %.4f camera %.5f %.5f %.5f\n", ++frames_,
+               wall.count(), distance, scene.Camera.FocalLength(), eye.x, eye.y, eye.z);
+  std::fflush(file_.get());
+}

@@ -1,0 +1,221 @@
+// Stills of the full-screen scene written by `velmora --snapshot`, checked pixel by pixel where the
+// scene's own camera puts things: the same scene built here (no GL) tells where the canton, the
+// stripes, the text and the horizon land in the picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "platform/image/Image.h"
+#include "platform/math/VectorGeometry.h"
+#include "scene/FlagScene.h"
+#include "tests/support/ScopedTemp.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+
+struct Rgb {
+  int r, g, b;
+};
+struct Pixel {
+  float x, y;
+};
+
+class Snapshot : public ::testing::Test {
+ protected:
+  // The picture at newTime, with the stored text (none stored: the default).
+  Image Take(double newTime, const char* storedText = nullptr, int width = kWidth, int height = kHeight) {
+    if (storedText != nullptr) {
+      std::filesystem::create_directories(config_.Path() + "/velmora");
+      std::ofstream(config_.Path() + "/velmora/registry.ini") << "[Software\\Drennick]\nText=" << storedText << "\n";
+    }
+    const std::string file = config_.Path() + "/shot.png";
+    const std::string command = "XDG_CONFIG_HOME='" + config_.Path() + "' " + VELMORA_BINARY + " --snapshot '" + file +
+                                "' --size " + std::to_string(width) + "x" + std::to_string(height) + " --time " +
+                                std::to_string(newTime);
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    // A fresh scene: the rig's angles accumulate step by step, and the picture had one step.
+    scene_ = std::make_unique<TFlagScene>(VELMORA_MODEL_DIR);
+    scene_->Loaded();
+    scene_->Resize(width);
+    scene_->Progress(newTime);
+    width_ = width;
+    height_ = height;
+    return ReadPngFile(file);
+  }
+
+  // Where a point of STARS' frame lands in the last picture taken (pixels, y down).
+  Pixel ProjectFlagPoint(const TAffineVector& flagPoint) { return Project(flagPoint + scene_->STARS.Position()); }
+  Pixel Project(const TAffineVector& world) {
+    const TAffineVector eye = VectorTransformPoint(world, scene_->Camera.ViewMatrix());
+    const float m = static_cast<float>(std::max(width_, height_));
+    const float nearPlane = scene_->Camera.NearPlaneFor(width_, height_);
+    const float xNdc = eye.x * nearPlane / -eye.z / (width_ / (2 * m));
+    const float yNdc = eye.y * nearPlane / -eye.z / (height_ / (2 * m));
+    return {(xNdc + 1) / 2 * width_, (1 - yNdc) / 2 * height_};
+  }
+
+  static Rgb At(const Image& image, int x, int y) {
+    const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * image.channels];
+    return {p[0], p[1], p[2]};
+  }
+  // Gold and orange: red leads, green well above blue. Neither the red stripes (green about as
+  // low as blue), the grey ones, the sky by day nor the clock's grey pass.
+  static bool Gold(Rgb c) { return c.r > 140 && c.g > 90 && c.r >= c.g && c.b * 10 < c.g * 6; }
+  // Redder than blue, highlights included: the grey metal blends additively over a blue sky and
+  // never is.
+  static bool Red(Rgb c) { return c.r > c.b + 20 && c.r > c.g + 10; }
+
+  test_support::ScopedTempFolder config_{"velmora-snapshot"};
+  std::unique_ptr<TFlagScene> scene_;
+  int width_ = 0, height_ = 0;
+};
+
+TEST_F(Snapshot, GoldLiesInsideTheCantonOnly) {
+  for (const double newTime : {0.0, 7.854, 2 * std::numbers::pi}) {
+    const Image shot = Take(newTime);
+    ASSERT_EQ(shot.width, kWidth);
+    // The canton's box in the picture: the stars stand at z = 0, half a star beyond their centres.
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const float x : {-0.6f, 6.1f})
+      for (const float y : {1.2f, 5.5f})
+        for (const float z : {-0.4f, 0.4f}) {
+          const Pixel p = ProjectFlagPoint({x, y, z});
+          left = std::min(left, p.x), right = std::max(right, p.x), top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        }
+    int inside = 0, outside = 0;
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) {
+        if (!Gold(At(shot, x, y))) continue;
+        const bool inCanton = x >= left - 3 && x <= right + 3 && y >= top - 3 && y <= bottom + 3;
+        ++(inCanton ? inside : outside);
+      }
+    // 50 small stars, some seen at a slant: a few hundred pixels at this size.
+    EXPECT_GT(inside, 150) << "at " << newTime << " the stars are missing or not gold";
+    EXPECT_EQ(outside, 0) << "at " << newTime << " gold outside the canton";
+  }
+}
+
+TEST_F(Snapshot, RedAndGreyStripesAlternateDownTheRightHandSide) {
+  for (const double newTime : {0.0, 7.854, 15.708}) {
+    const Image shot = Take(newTime);
+    for (int stripe = 1; stripe <= 13; ++stripe) {
+      const float y = 5.0f - 0.65f * (stripe - 1);
+      int red = 0, samples = 0;
+      for (float x = 9; x <= 15; x += 0.25f) {
+        const float z = -1 + 0.12f * std::sin(2 * std::numbers::pi_v<float> * x / 8);
+        const Pixel p = ProjectFlagPoint({x, y, z});
+        if (p.x < 0 || p.y < 0 || p.x >= kWidth || p.y >= kHeight) continue;
+        ++samples;
+        red += Red(At(shot, static_cast<int>(p.x), static_cast<int>(p.y))) ? 1 : 0;
+      }
+      ASSERT_GT(samples, 8) << "stripe " << stripe << " at " << newTime << " off the picture";
+      // The red metal has white highlights and the grey one shows the sky through it: a clear
+      // majority either way, not every sample.
+      if (stripe % 2 == 1) {
+        EXPECT_GT(red * 10, samples * 45 / 10) << "stripe " << stripe << " at " << newTime << " is not red";
+      } else {
+        EXPECT_LT(red * 10, samples * 2) << "stripe " << stripe << " at " << newTime << " is red";
+      }
+    }
+  }
+}
+
+TEST_F(Snapshot, TheSkyFollowsTheSunWithHazeAtTheHorizon) {
+  const Image day = Take(7.854);  // sun at 63.6 degrees, the view nearly level
+  // A point far away ahead, left of the flag, 3 degrees above the horizon (the rig looks up here,
+  // so the horizon itself lies just below the picture).
+  const TAffineVector eye = scene_->Camera.AbsolutePosition();
+  const TAffineVector ahead = VectorNormalize({-eye.x, 0, -eye.z});
+  const Pixel horizon = Project(eye + ahead * 400.0f + TAffineVector{-300, 400 * std::tan(0.0524f), 0});
+  ASSERT_TRUE(horizon.x > 5 && horizon.x < kWidth - 5 && horizon.y > 60 && horizon.y < kHeight - 2)
+      << horizon.x << ", " << horizon.y;
+  const Rgb haze = At(day, static_cast<int>(horizon.x), static_cast<int>(horizon.y) - 2);
+  const Rgb high = At(day, static_cast<int>(horizon.x), 110);  // below the clock, left of the flag
+  const TColorVector hazeColor = scene_->SKY.CurrentHazeColor();
+  EXPECT_GT(haze.r + haze.g + haze.b, high.r + high.g + high.b) << "the haze is lighter than the sky above";
+  EXPECT_NEAR(haze.b, std::min(255.0f, hazeColor.blue * 255), 40);
+  EXPECT_GT(high.b, high.r + 40) << "blue sky at the top";
+
+  const Image night = Take(10 * std::numbers::pi);  // sun at -90
+  const Rgb dark = At(night, kWidth / 2, 4);
+  EXPECT_LT(dark.r + dark.g + dark.b, 3 * 40) << "night at the top when the sun is down";
+}
+
+TEST_F(Snapshot, TheUsersTextStandsInTheLowerMiddle) {
+  const Image without = Take(7.854, "");
+  const Image with = Take(7.854, "WWWWWWWW");
+  int changed = 0, left = kWidth, right = 0, top = kHeight, bottom = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Rgb a = At(without, x, y), b = At(with, x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 30) continue;
+      if (x < 160 && y < 110) continue;  // the clock may tick between the two runs
+      ++changed;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  EXPECT_GT(changed, 30);
+  // The text's anchor (-6.3, -3, 0.15), shifted right by the ten spaces, a fifth of a unit tall.
+  const Pixel anchor = Project({-6.3f, -3, 0.15f});
+  EXPECT_GT(top, kHeight / 2) << "the text stands in the lower half";
+  EXPECT_LT(left, anchor.x + 60);
+  EXPECT_GT(right, anchor.x);
+  EXPECT_NEAR((top + bottom) / 2.0, anchor.y, 20);
+}
+
+TEST_F(Snapshot, AStoredTextOfTheWrongTypeIsReportedAndThePictureStillWritten) {
+  const Image shot = Take(7.854, "dword:00000001");
+  EXPECT_EQ(shot.width, kWidth);
+}
+
+TEST_F(Snapshot, TheClockRisesAtThirtyDegreesFromNearItsAnchor) {
+  const Image shot = Take(0);
+  // Grey glyphs (white modulated by 0.45, blended over a blue sky) along the line rising at 30
+  // degrees from (5, 50); the glyphs hang below it by up to a line's height.
+  const float cosine = std::cos(std::numbers::pi_v<float> / 6), sine = std::sin(std::numbers::pi_v<float> / 6);
+  int along = 0, off = 0;
+  for (int y = 0; y < 140; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const Rgb c = At(shot, x, y);
+      const bool grey = std::abs(c.r - c.g) < 24 && std::abs(c.g - c.b) < 24 && c.r < 170;
+      if (!grey) continue;
+      const float dx = x - 5.0f, dy = y - 50.0f;
+      const float across = dx * sine + dy * cosine;  // pixels below the rising line
+      const float length = dx * cosine - dy * sine;
+      ++((across > -4 && across < 30 && length > -4 && length < 130) ? along : off);
+    }
+  EXPECT_GT(along, 80) << "no clock along the rising line";
+  EXPECT_LT(off, along / 20) << "clock pixels away from the rising line";
+}
+
+// Against a committed picture, with the clock's corner left out (it shows the time of the run).
+// Mesa's llvmpipe differs slightly between versions and vector widths in edge coverage and
+// mipmap rounding: a few pixels along edges may differ widely, the rest by a step or two. The
+// thresholds allow that and still catch a moved, missing or recoloured part of the scene (a
+// stripe out of place changes thousands of pixels by far more).
+TEST_F(Snapshot, MatchesTheReferencePicture) {
+  const Image reference = ReadPngFile(std::string(VELMORA_FIXTURES_DIR) + "/flag-7.854-320x180.png");
+  const Image shot = Take(7.854, nullptr, reference.width, reference.height);
+  ASSERT_EQ(shot.width, reference.width);
+  double total = 0;
+  int compared = 0, far = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      if (x < 80 && y < 55) continue;
+      const Rgb a = At(shot, x, y), b = At(reference, x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      total += d;
+      ++compared;
+      far += d > 48 ? 1 : 0;
+    }
+  EXPECT_LT(total / compared, 2.0);
+  EXPECT_LT(far, compared / 100);
+}
+
+}  // namespace
