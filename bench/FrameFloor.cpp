@@ -53,7 +53,7 @@ class FloorWindow : public Fl_Gl_Window {
         reinterpret_cast<SwapIntervalExt>(glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")));
     if (setInterval != nullptr) setInterval(fl_display, fl_xid(this), 0);
     std::vector<unsigned char> pixels(256 * 256 * 3);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 7);
+    for (std::size_t index = 0; index < pixels.size(); ++index) pixels[index] = static_cast<unsigned char>(index * 7);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
