@@ -3,6 +3,7 @@
 #include "assets/Assets.h"
 #include "platform/app/Application.h"
 #include "saver/RunMode.h"
+#include "saver/RunOptions.h"
 #include "settings/FormConfig.h"
 
 // The design bounds (239, 139) 895 x 724 are the outer frame; the window manager adds the frame
@@ -50,7 +51,7 @@ void TForm1::SetUpScene() {
 }
 
 void TForm1::FormCreate() {
-  if (ModeLetter(Application().Params()) != 'S') {
+  if (ModeLetter(Application().Params()) != 'S' && !CurrentRunOptions().Hosted()) {
     ImageConfig->show();
     return;
   }
