@@ -10,7 +10,7 @@ packages=(
   libfltk1.3-dev libx11-dev
   libfontconfig-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core
   libjpeg-dev libpng-dev libglib2.0-dev libxfixes-dev
-  xvfb xauth xdotool x11-utils openbox
+  xvfb xauth xdotool x11-utils openbox xscreensaver
 )
 
 missing=()
