@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -219,6 +221,85 @@ TEST_F(UnderXScreenSaver, ActivationRunsVelmoraAndDeactivationEndsIt) {
   EXPECT_NE(Command("-deactivate").find("deactivating"), std::string::npos);
   EXPECT_TRUE(Eventually([&] { return !SaverRunning(marker); }, 1.0)) << "a Velmora process is left\n" << daemon.Log();
   EXPECT_TRUE(daemon.Running()) << daemon.Log();
+}
+
+// --- installing
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class Installed : public HostedRuns {
+ protected:
+  void SetUp() override {
+    HostedRuns::SetUp();
+    stage_ = Dir() + "/stage";
+    Shell("env DESTDIR='" + stage_ + "' '" VELMORA_CMAKE "' --install '" VELMORA_BUILD_DIR "' --prefix /usr > '" + Dir() +
+          "/install.log' 2>&1");
+  }
+  std::string stage_;
+  const std::string hackDir_ = "/usr/libexec/xscreensaver";
+};
+
+TEST_F(Installed, EveryFileLandsUnderTheStagingFolder) {
+  const std::string files[] = {
+      hackDir_ + "/velmora",          hackDir_ + "/velmoras.3ds",   hackDir_ + "/velmora1.smd",
+      hackDir_ + "/velmora2.smd",     hackDir_ + "/gold-gold.jpg",  hackDir_ + "/gold-red.jpg",
+      hackDir_ + "/gold-gray.jpg",    hackDir_ + "/text-gold.jpg",  hackDir_ + "/imageconfig.jpg",
+      hackDir_ + "/banner.jpg",       hackDir_ + "/icon32.png",     hackDir_ + "/icon16.png",
+      "/usr/share/xscreensaver/config/velmora.xml", "/usr/share/applications/screensavers/velmora.desktop",
+      "/usr/share/man/man6/velmora.6",
+  };
+  for (const std::string& file : files) EXPECT_TRUE(fs::is_regular_file(stage_ + file)) << file << ReadText(Dir() + "/install.log");
+  EXPECT_TRUE((fs::status(stage_ + hackDir_ + "/velmora").permissions() & fs::perms::others_exec) != fs::perms::none);
+  std::vector<std::string> top;
+  for (const auto& entry : fs::directory_iterator(stage_)) top.push_back(entry.path().filename());
+  EXPECT_EQ(top, std::vector<std::string>{"usr"}) << "only the prefix, below the staging folder";
+  const std::string desktop = ReadText(stage_ + "/usr/share/applications/screensavers/velmora.desktop");
+  EXPECT_NE(desktop.find("\nCategories=Screensaver;\n"), std::string::npos) << desktop;
+  EXPECT_NE(desktop.find("\nExec=" + hackDir_ + "/velmora --root\n"), std::string::npos) << desktop;
+  const std::string xml = ReadText(stage_ + "/usr/share/xscreensaver/config/velmora.xml");
+  for (const char* arg : {"arg=\"--root\"", "arg=\"--text %\"", "arg=\"--max-fps %\"", "arg-set=\"--fps\""}) {
+    EXPECT_NE(xml.find(arg), std::string::npos) << arg;
+  }
+}
+
+TEST_F(Installed, TheInstalledProgramFindsItsFilesBesideIt) {
+  const Host host = MakeHost(150, 100);
+  auto& preview = StartProgram({stage_ + hackDir_ + "/velmora", "/p", std::to_string(host.id)}, "installed-preview.log");
+  EXPECT_TRUE(Eventually([&] { return e2e::MeanBrightness(Shot(host.id), 8, 8, 136, 90) > 60; }))
+      << "no still picture: " << preview.Log();
+  kill(preview.Pid(), SIGTERM);
+  preview.WaitExit(5);
+  auto& hosted = StartProgram(With({stage_ + hackDir_ + "/velmora", "--window-id", std::to_string(host.id)}, kVisibleDrawing),
+                              "installed-hosted.log");
+  EXPECT_TRUE(DrawsInto(host, 150, 100)) << hosted.Log();
+  kill(hosted.Pid(), SIGTERM);
+  EXPECT_EQ(hosted.WaitExit(1.0), 0);
+  EXPECT_EQ(hosted.Log(), "") << "the installed program complained";
+}
+
+TEST(ManualPage, ListsEveryRunModeAndOptionOfTheHelp) {
+  std::string help;
+  if (FILE* pipe = popen(VELMORA_BINARY " --help", "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) help += buffer;
+    pclose(pipe);
+  }
+  std::string page = ReadText(VELMORA_MAN_PAGE);
+  for (std::size_t at = 0; (at = page.find("\\-", at)) != std::string::npos;) page.replace(at, 2, "-");
+  std::istringstream words(help);
+  int checked = 0;
+  for (std::string word; words >> word;) {
+    while (!word.empty() && (word.back() == ',' || word.back() == ')')) word.pop_back();
+    if (word.size() < 2 || (word[0] != '-' && word[0] != '/') || word == "-s") continue;
+    EXPECT_NE(page.find(word), std::string::npos) << word << " is not in the manual page";
+    ++checked;
+  }
+  EXPECT_GT(checked, 10) << help;
 }
 
 }  // namespace
