@@ -72,6 +72,14 @@ class HostedRuns : public SaverTest {
   bool DrawsInto(const Host& host, int width, int height, double seconds = 5) {
     return Eventually([&] { return ShowsDrawing(Shot(host.id), width, height); }, seconds);
   }
+  // Installs the build with prefix /usr below DESTDIR=<this test's folder>/stage; the stage.
+  std::string InstallStaged() {
+    const std::string stage = Dir() + "/stage";
+    Shell("env DESTDIR='" + stage + "' '" VELMORA_CMAKE "' --install '" VELMORA_BUILD_DIR "' --prefix /usr > '" + Dir() +
+          "/install.log' 2>&1");
+    return stage;
+  }
+  const std::string hackDir_ = "/usr/libexec/xscreensaver";
 
  private:
   int hosts_ = 0;
@@ -175,11 +183,13 @@ TEST_F(HostedRuns, AHostWindowThatIsNotAWindowIdIsAnError) {
 
 // --- the real XScreenSaver daemon
 
-class UnderXScreenSaver : public SaverTest {
+class UnderXScreenSaver : public HostedRuns {
  protected:
   void SetUp() override {
-    SaverTest::SetUp();
+    HostedRuns::SetUp();
     if (Shell("which xscreensaver").empty()) GTEST_SKIP() << "xscreensaver is not installed (tools/install-deps.sh)";
+    // Installed into this test's folder, where the user below can reach it wherever the build is.
+    program_ = InstallStaged() + hackDir_ + "/velmora";
     home_ = Dir() + "/home";
     fs::create_directories(home_);
     // XScreenSaver launches no programs for root: run it, and so the saver, as nobody.
@@ -205,6 +215,7 @@ class UnderXScreenSaver : public SaverTest {
   // The bracket keeps the pattern from matching the shell that runs pgrep.
   bool SaverRunning(const std::string& marker) { return !Shell("pgrep -f -- '[" + marker.substr(0, 1) + "]" + marker.substr(1) + "'").empty(); }
 
+  std::string program_;
   std::string home_;
   std::vector<std::string> asUser_;
 };
@@ -212,7 +223,8 @@ class UnderXScreenSaver : public SaverTest {
 TEST_F(UnderXScreenSaver, ActivationRunsVelmoraAndDeactivationEndsIt) {
   // A text unique to this test tells its saver process from any other.
   const std::string marker = "e2e-" + fs::path(Dir()).filename().string();
-  WriteProgramList(std::string(VELMORA_BINARY) + " --root --fps --text " + marker);
+  WriteProgramList(program_ + " --root --fps --text " + marker);
+  ASSERT_FALSE(ShowsDrawing(Shot(0), 1280, 1024)) << "the bare screen is one flat colour before";
   auto& daemon = StartDaemon();
   ASSERT_TRUE(Eventually([&] { return Command("-activate").find("blanking") != std::string::npos; }, 10)) << daemon.Log();
   ASSERT_TRUE(Eventually([&] { return SaverRunning(marker); }, 10)) << daemon.Log();
@@ -236,12 +248,9 @@ class Installed : public HostedRuns {
  protected:
   void SetUp() override {
     HostedRuns::SetUp();
-    stage_ = Dir() + "/stage";
-    Shell("env DESTDIR='" + stage_ + "' '" VELMORA_CMAKE "' --install '" VELMORA_BUILD_DIR "' --prefix /usr > '" + Dir() +
-          "/install.log' 2>&1");
+    stage_ = InstallStaged();
   }
   std::string stage_;
-  const std::string hackDir_ = "/usr/libexec/xscreensaver";
 };
 
 TEST_F(Installed, EveryFileLandsUnderTheStagingFolder) {
