@@ -44,6 +44,7 @@ int RunHosted(const TRunOptions& options, const std::function<void()>& createMai
   }
   TApplication& application = Application();
   application.Initialize(options.rest);
+  application.SetErrorMessageBoxes(false);
   application.Guarded(createMainForm);
   TForm* form = application.MainForm();
   if (form != nullptr) {

@@ -155,6 +155,16 @@ TEST_F(HostedRuns, TwoRunsAtOnceDoNotDisturbEachOther) {
   EXPECT_EQ(second.WaitExit(1.0), 0) << second.Log();
 }
 
+TEST_F(HostedRuns, ErrorsGoToTheLogWithoutAMessageBoxAndTheRunStillEnds) {
+  WriteSettings("[Software\\Drennick]\nText=dword:00000001\n");  // a text of the wrong type
+  const Host host = MakeHost(150, 100);
+  auto& saver = StartSaver(With({"--window-id", std::to_string(host.id)}, kVisibleDrawing));
+  EXPECT_TRUE(DrawsInto(host, 150, 100)) << saver.Log();
+  EXPECT_EQ(WaitForWindow("Velmora", 1), 0u) << "a message box nobody can close";
+  kill(saver.Pid(), SIGTERM);
+  EXPECT_EQ(saver.WaitExit(1.0), 0) << saver.Log();
+}
+
 TEST_F(HostedRuns, TheRootModeDrawsIntoTheWindowTheHostNames) {
   const Host host = MakeHost(150, 100);
   for (const std::string word : {"--root", "-root"}) {
