@@ -9,8 +9,11 @@
 #include "platform/app/ForeignWindow.h"
 #include "platform/registry/Registry.h"
 #include "saver/RunMode.h"
+#include "saver/RunOptions.h"
 
+// A hosted run belongs to its host, window, input and ending alike: no run mode applies.
 void TScreenSaver::Loaded() {
+  if (CurrentRunOptions().Hosted()) return;
   switch (ChooseRunMode(Application().Params())) {
     case TRunMode::Properties:
       RunProperties();

@@ -1,5 +1,6 @@
-// Program entry: a few whole words first (--snapshot, --help, --version), then the screen saver's
-// own command line through the application object and the main window.
+// Program entry: a few whole words first (--snapshot, --help, --version, the hosted mode and the
+// run options), then the screen saver's own command line through the application object and the
+// main window.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,19 +15,35 @@
 #include "platform/image/Image.h"
 #include "platform/scene/GLCadencer.h"
 #include "platform/scene/GLSceneBuffer.h"
+#include "saver/HostedRun.h"
+#include "saver/RunOptions.h"
 #include "scene/MainForm.h"
 #include "settings/UserText.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velmora [/s | /c | /p WINDOW | /a WINDOW]\n"
-    "       velmora --snapshot FILE.png [--size WIDTHxHEIGHT] [--time SECONDS]\n"
-    "  /s          run full screen\n"
-    "  /c          show the settings (also with no arguments)\n"
-    "  /p WINDOW   show the preview inside the X window WINDOW (decimal or 0x hex)\n"
-    "  /a WINDOW   change the saver password (no such password here: ends at once)\n"
-    "  --snapshot  write one full-screen frame, at SECONDS (default 0) after the start, as a PNG\n";
+    "usage: velmora [/s | /c | /p WINDOW | /a WINDOW] [OPTIONS]\n"
+    "       velmora --root | --window-id WINDOW [OPTIONS]\n"
+    "       velmora --snapshot FILE.png [--size WIDTHxHEIGHT] [--time SECONDS] [--text TEXT]\n"
+    "Run modes:\n"
+    "  /s                  run full screen\n"
+    "  /c                  show the settings (also with no arguments)\n"
+    "  /p WINDOW           show the preview inside the X window WINDOW (decimal or 0x hex)\n"
+    "  /a WINDOW           change the saver password (no such password here: ends at once)\n"
+    "  --root, -root       draw the scene into the window in $XSCREENSAVER_WINDOW, or else the\n"
+    "                      root window (as a screen-saver host starts it)\n"
+    "  --window-id WINDOW, -window-id WINDOW\n"
+    "                      draw the scene into the X window WINDOW (wins over --root)\n"
+    "  --snapshot FILE.png render one full-screen frame offscreen into FILE.png: --size (default\n"
+    "                      1280x720), --time SECONDS after the start (default 0)\n"
+    "Options:\n"
+    "  --text TEXT         show TEXT instead of the stored text (not stored)\n"
+    "  --max-fps N         at most N frames a second, 1 to 1000 (default: 30 when drawing into\n"
+    "                      a host's window, else as many as the machine draws)\n"
+    "  --fps               show the frames per second and the frame time\n"
+    "  --help              show this text\n"
+    "  --version           show the version\n";
 
 struct SnapshotRequest {
   std::string file;
@@ -50,7 +67,7 @@ bool ParseTime(const char* text, SnapshotRequest& request) {
 // its own text; the picture is still written.
 void ShowStoredText(TFlagScene& flag) {
   try {
-    flag.ShowUserText(ReadUserText());
+    flag.ShowUserText(RunUserText());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "velmora: %s\n", error.what());
   }
@@ -87,6 +104,8 @@ int RunSnapshot(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--time") == 0 && i + 1 < argc && !ParseTime(argv[++i], request)) {
       std::fprintf(stderr, "velmora: --time wants a number of seconds, got \"%s\"\n", argv[i]);
       return 2;
+    } else if (std::strcmp(argv[i], "--text") == 0 && i + 1 < argc) {
+      SetRunUserText(argv[++i]);
     }
   }
   try {
@@ -105,10 +124,10 @@ bool HasWord(int argc, char** argv, const char* word) {
   return false;
 }
 
-int RunSaver(int argc, char** argv) {
+int RunSaver(const TRunOptions& options) {
   TApplication& application = Application();
-  application.Initialize(std::vector<std::string>(argv + 1, argv + argc));
-  application.Guarded([&] { application.CreateForm<TForm1>(); });
+  application.Initialize(options.rest);
+  application.Guarded([&] { ApplyViewerOptions(application.CreateForm<TForm1>(), options); });
   application.Run();
   application.DestroyForms();
   return 0;
@@ -118,13 +137,23 @@ int RunSaver(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (HasWord(argc, argv, "--snapshot")) return RunSnapshot(argc, argv);
-  if (HasWord(argc, argv, "--help")) {
+  TRunOptions options;
+  try {
+    options = ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const ERunOptionsError& error) {
+    std::fprintf(stderr, "velmora: %s (see velmora --help)\n", error.what());
+    return 2;
+  }
+  if (options.help) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (HasWord(argc, argv, "--version")) {
+  if (options.version) {
     std::printf("Velmora %s\n", VELMORA_VERSION);
     return 0;
   }
-  return RunSaver(argc, argv);
+  if (options.text) SetRunUserText(*options.text);
+  SetCurrentRunOptions(options);
+  if (options.Hosted()) return RunHosted(options, [] { Application().CreateForm<TForm1>(); });
+  return RunSaver(options);
 }

@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/ProgramFolder.h"
 #include "saver/RunMode.h"
+#include "saver/RunOptions.h"
 #include "settings/FormConfig.h"
 #include "settings/UserText.h"
 
@@ -49,14 +50,14 @@ TForm1::TForm1()
 }
 
 void TForm1::FormCreate() {
-  if (ModeLetter(Application().Params()) != 'S') {
+  if (ModeLetter(Application().Params()) != 'S' && !CurrentRunOptions().Hosted()) {
     ImageConfig->show();
     return;
   }
   RegisterMeshFormats();
   Scene1.AddFlag(ProgramFolder());
   SceneViewer1->show();
-  Scene1.ShowUserText(ReadUserText());
+  Scene1.ShowUserText(RunUserText());
 }
 
 void TForm1::ScreenSaver1PropertiesRequested() { Application().CreateForm<TFormConfig>().ShowModal(); }

@@ -57,7 +57,7 @@ void TApplication::Run() {
 
 void TApplication::ShowException(const std::exception& error) {
   std::fprintf(stderr, "velmora: %s\n", error.what());
-  MessageBox(error.what());
+  if (errorMessageBoxes_) MessageBox(error.what());
 }
 
 void TApplication::Guarded(const std::function<void()>& call) {

@@ -42,8 +42,11 @@ class TApplication {
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
 
-  // The general error handler.
+  // The general error handler: stderr, and a message box unless they are switched off.
   void ShowException(const std::exception& error);
+  // A run inside another program's window has nobody to close a message box: its errors go to
+  // stderr alone.
+  void SetErrorMessageBoxes(bool show) { errorMessageBoxes_ = show; }
   // Runs call under the general error handler.
   void Guarded(const std::function<void()>& call);
   // A modal message box titled with the application's title.
@@ -59,6 +62,7 @@ class TApplication {
   std::vector<std::string> params_;
   std::vector<std::unique_ptr<TForm>> forms_;
   bool terminated_ = false;
+  bool errorMessageBoxes_ = true;
 };
 
 inline TApplication& Application() { return TApplication::Instance(); }

@@ -29,8 +29,16 @@ std::optional<ForeignWindowSize> QueryForeignWindow(unsigned long id) {
   return ForeignWindowSize{attributes.width, attributes.height};
 }
 
+unsigned long RootWindowId() {
+  fl_open_display();
+  return RootWindow(fl_display, fl_screen);
+}
+
 void ReparentInto(Fl_Window& window, unsigned long parent) {
   XReparentWindow(fl_display, fl_xid(&window), static_cast<Window>(parent), 0, 0);
-  XSelectInput(fl_display, static_cast<Window>(parent), StructureNotifyMask);
+  // Added to what this client already selects there: the root window carries FLTK's own selection.
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(fl_display, static_cast<Window>(parent), &attributes);
+  XSelectInput(fl_display, static_cast<Window>(parent), attributes.your_event_mask | StructureNotifyMask);
   XFlush(fl_display);
 }

@@ -11,6 +11,8 @@ struct ForeignWindowSize {
 
 // The size of window id, or none when id is 0 or names no window on the display.
 std::optional<ForeignWindowSize> QueryForeignWindow(unsigned long id);
+// The default screen's root window (opens the display).
+unsigned long RootWindowId();
 // Moves the shown window into parent at (0, 0) and watches parent, so that destroying it closes
 // window (FLTK delivers FL_CLOSE).
 void ReparentInto(Fl_Window& window, unsigned long parent);

@@ -151,13 +151,14 @@ void SaverTest::TearDown() {
   else std::fprintf(stderr, "kept %s for inspection\n", dir_.c_str());
 }
 
-Process& SaverTest::StartProgram(const std::vector<std::string>& argv, const std::string& logName) {
+Process& SaverTest::StartProgram(const std::vector<std::string>& argv, const std::string& logName,
+                                 const std::vector<std::string>& environment) {
   const char* path = std::getenv("PATH");
-  const std::vector<std::string> environment =
+  const std::vector<std::string> usual =
       Merged(CurrentEnvironment(), {"DISPLAY=" + display_, "XDG_CONFIG_HOME=" + dir_ + "/config",
                                     "XDG_RUNTIME_DIR=" + dir_ + "/runtime",
                                     "PATH=" + dir_ + "/bin:" + (path ? path : "/usr/bin:/bin")});
-  processes_.push_back(std::make_unique<Process>(argv, environment, dir_ + "/" + logName));
+  processes_.push_back(std::make_unique<Process>(argv, Merged(usual, environment), dir_ + "/" + logName));
   return *processes_.back();
 }
 
@@ -234,7 +235,7 @@ void SaverTest::Type(const std::string& text) {
 Image SaverTest::Shot(unsigned long window) {
   const std::string file = dir_ + "/shot.png";
   fs::remove(file);
-  Shell(std::string(X11PROBE_BINARY) + " shot " + std::to_string(window) + " " + file);
+  Shell(std::string(X11PROBE_BINARY) + " shot " + (window == 0 ? "root" : std::to_string(window)) + " " + file);
   return fs::exists(file) ? ReadPngFile(file) : Image{};
 }
 

@@ -46,8 +46,9 @@ class SaverTest : public ::testing::Test {
 
   // The saver with args, in this test's settings folder, runtime folder and X server.
   Process& StartSaver(const std::vector<std::string>& args);
-  // Any other program on this test's X server.
-  Process& StartProgram(const std::vector<std::string>& argv, const std::string& logName);
+  // Any other program on this test's X server; environment entries override the usual ones.
+  Process& StartProgram(const std::vector<std::string>& argv, const std::string& logName,
+                        const std::vector<std::string>& environment = {});
 
   // A visible window whose name is exactly name, within seconds; 0 when none appeared.
   unsigned long WaitForWindow(const std::string& name, double seconds = 10);
@@ -59,6 +60,7 @@ class SaverTest : public ::testing::Test {
   void ClickIn(unsigned long window, int x, int y);
   void Keys(const std::string& keys);
   void Type(const std::string& text);
+  // The window's pixels; window 0: the whole screen.
   Image Shot(unsigned long window);
   bool CursorHidden();
   // Lets the programs on the display react (events are asynchronous).
@@ -70,9 +72,12 @@ class SaverTest : public ::testing::Test {
   // What the fake desktop "open" commands were asked to open, one line each.
   std::string Opened() const;
   bool UnderWindowManager() const { return windowManager_ != nullptr; }
+  // This test's own folder (removed after a passing test).
+  const std::string& Dir() const { return dir_; }
+  // A shell command on this test's display, bounded to 10 seconds; its standard output.
+  std::string Shell(const std::string& command);
 
  private:
-  std::string Shell(const std::string& command);
   void StartServer();
 
   std::string dir_;

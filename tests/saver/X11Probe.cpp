@@ -3,7 +3,8 @@
 //                                    shown has any opaque pixel
 //   x11probe shot WINDOW FILE.png    writes the window's pixels (root: "root")
 //   x11probe window W H              makes a plain W x H window, prints its id, and keeps it
-//                                    until killed (a preview host)
+//                                    until killed (a preview host); prints "button" or "key"
+//                                    for each button or key press that reaches it
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
@@ -51,11 +52,18 @@ int Shot(Display* display, const char* windowText, const char* file) {
 
 int HostWindow(Display* display, int width, int height) {
   const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0, 0x203040);
+  XSelectInput(display, window, ButtonPressMask | KeyPressMask);
   XMapWindow(display, window);
   XSync(display, False);
   std::printf("%lu\n", window);
   std::fflush(stdout);
-  for (;;) pause();
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == ButtonPress) std::printf("button\n");
+    if (event.type == KeyPress) std::printf("key\n");
+    std::fflush(stdout);
+  }
 }
 
 }  // namespace

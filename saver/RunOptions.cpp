@@ -1,0 +1,71 @@
+#include "saver/RunOptions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+#include "saver/RunMode.h"
+
+namespace {
+
+TRunOptions& StoredOptions() {
+  static TRunOptions options;
+  return options;
+}
+
+const std::string& ValueOf(const std::vector<std::string>& args, std::size_t& i) {
+  if (i + 1 >= args.size()) throw ERunOptionsError(args[i] + " wants a value");
+  return args[++i];
+}
+
+int ParseFrameRate(const std::string& text) {
+  const bool digitsOnly = !text.empty() && text.size() <= 4 &&
+                          std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  const int value = digitsOnly ? std::atoi(text.c_str()) : 0;
+  if (value < 1 || value > 1000) throw ERunOptionsError("--max-fps wants a whole number from 1 to 1000, got \"" + text + "\"");
+  return value;
+}
+
+unsigned long ParseWindowId(const std::string& word, const std::string& text) {
+  const unsigned long id = ParseWindowHandle(text);
+  if (id == 0) throw ERunOptionsError(word + " wants an X window id (decimal or 0x hex), got \"" + text + "\"");
+  return id;
+}
+
+}  // namespace
+
+TRunOptions ParseRunOptions(const std::vector<std::string>& args) {
+  TRunOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "--root" || word == "-root") {
+      options.root = true;
+    } else if (word == "--window-id" || word == "-window-id") {
+      options.windowId = ParseWindowId(word, ValueOf(args, i));
+    } else if (word == "--text") {
+      options.text = ValueOf(args, i);
+    } else if (word == "--max-fps") {
+      options.maxFps = ParseFrameRate(ValueOf(args, i));
+    } else if (word == "--fps") {
+      options.showFps = true;
+    } else if (word == "--help") {
+      options.help = true;
+    } else if (word == "--version") {
+      options.version = true;
+    } else {
+      options.rest.push_back(word);
+    }
+  }
+  return options;
+}
+
+unsigned long HostWindowId(const TRunOptions& options, const char* xscreensaverWindow) {
+  if (options.windowId) return *options.windowId;
+  if (xscreensaverWindow == nullptr) return 0;
+  return ParseWindowId("XSCREENSAVER_WINDOW", xscreensaverWindow);
+}
+
+const TRunOptions& CurrentRunOptions() { return StoredOptions(); }
+
+void SetCurrentRunOptions(TRunOptions options) { StoredOptions() = std::move(options); }

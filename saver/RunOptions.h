@@ -1,0 +1,46 @@
+#pragma once
+// The whole words Linux screen-saver hosts and users pass, read before the screen saver's own
+// command line: the hosted mode, the run's text, frame pacing and the frame-rate overlay.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct TRunOptions {
+  // --root / -root: draw into the host's window (XSCREENSAVER_WINDOW, or else the root window).
+  bool root = false;
+  // --window-id ID / -window-id ID: draw into this X window; wins over --root.
+  std::optional<unsigned long> windowId;
+  // --text TEXT: the text this run shows instead of the stored one (never stored).
+  std::optional<std::string> text;
+  // --max-fps N: at most N frames a second (1 to 1000); unset: 30 when hosted, else unlimited.
+  std::optional<int> maxFps;
+  // --fps: draws the frames per second and the frame time over the picture.
+  bool showFps = false;
+  bool help = false;
+  bool version = false;
+  // Everything else, in order, for the dispatch table.
+  std::vector<std::string> rest;
+
+  bool Hosted() const { return root || windowId.has_value(); }
+  // The frame cap in frames per second; 0: as often as the event loop allows.
+  int FrameRateCap() const { return maxFps ? *maxFps : Hosted() ? 30 : 0; }
+};
+
+// A word that wants a value and has none, or a value out of range.
+class ERunOptionsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads args (without the program name). Throws ERunOptionsError with a message for the user.
+TRunOptions ParseRunOptions(const std::vector<std::string>& args);
+
+// The X window a hosted run draws into: the --window-id window, else the window named by
+// xscreensaverWindow (the XSCREENSAVER_WINDOW value, hex with 0x or decimal; null when unset),
+// else 0 for the root window. A set value that is not a window id throws ERunOptionsError.
+unsigned long HostWindowId(const TRunOptions& options, const char* xscreensaverWindow);
+
+// The options of this process's run, set once by the program entry; default ones until then.
+const TRunOptions& CurrentRunOptions();
+void SetCurrentRunOptions(TRunOptions options);

@@ -1,0 +1,324 @@
+// Hosted runs as screen-saver hosts make them: the saver drawing into a window another program
+// owns (a preview pane made here, or the real XScreenSaver daemon's window), on a private X server.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "EndToEnd.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Eventually;
+using e2e::Process;
+using e2e::SaverTest;
+
+// The host windows x11probe makes are this colour until something covers them.
+constexpr std::tuple<int, int, int> kHostColour{0x20, 0x30, 0x40};
+// The frame-rate overlay makes the drawing visible whatever the scene shows.
+const std::vector<std::string> kVisibleDrawing{"--fps"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// The shot is width x height, none of the host's own colour shows through, and it is not one
+// flat colour (something was drawn, not only cleared).
+::testing::AssertionResult ShowsDrawing(const Image& shot, int width, int height) {
+  if (shot.width != width || shot.height != height) {
+    return ::testing::AssertionFailure() << "shot is " << shot.width << "x" << shot.height << ", not " << width << "x" << height;
+  }
+  std::set<std::tuple<int, int, int>> colours;
+  int hostPixels = 0;
+  for (std::size_t i = 0; i + 2 < shot.pixels.size(); i += shot.channels) {
+    const std::tuple<int, int, int> colour{shot.pixels[i], shot.pixels[i + 1], shot.pixels[i + 2]};
+    hostPixels += colour == kHostColour;
+    colours.insert(colour);
+  }
+  if (hostPixels > 0) return ::testing::AssertionFailure() << hostPixels << " pixels of the host window show";
+  if (colours.size() < 2) return ::testing::AssertionFailure() << "one flat colour";
+  return ::testing::AssertionSuccess();
+}
+
+class HostedRuns : public SaverTest {
+ protected:
+  struct Host {
+    Process* process;
+    unsigned long id;
+  };
+  // A plain window of another program, as a settings program's preview pane.
+  Host MakeHost(int width, int height) {
+    Process& process = StartProgram({X11PROBE_BINARY, "window", std::to_string(width), std::to_string(height)},
+                                    "host-" + std::to_string(++hosts_) + ".log");
+    unsigned long id = 0;
+    Eventually([&] {
+      const std::string log = process.Log();
+      if (log.find('\n') == std::string::npos) return false;
+      id = std::stoul(log.substr(0, log.find('\n')));
+      return true;
+    });
+    return {&process, id};
+  }
+  bool DrawsInto(const Host& host, int width, int height, double seconds = 5) {
+    return Eventually([&] { return ShowsDrawing(Shot(host.id), width, height); }, seconds);
+  }
+  // Installs the build with prefix /usr below DESTDIR=<this test's folder>/stage; the stage.
+  std::string InstallStaged() {
+    const std::string stage = Dir() + "/stage";
+    Shell("env DESTDIR='" + stage + "' '" VELMORA_CMAKE "' --install '" VELMORA_BUILD_DIR "' --prefix /usr > '" + Dir() +
+          "/install.log' 2>&1");
+    return stage;
+  }
+  const std::string hackDir_ = "/usr/libexec/xscreensaver";
+
+ private:
+  int hosts_ = 0;
+};
+
+TEST_F(HostedRuns, DrawsIntoAForeignWindowFollowsItsSizeAndEndsWithIt) {
+  const Host host = MakeHost(150, 100);
+  ASSERT_NE(host.id, 0u);
+  auto& saver = StartSaver(With({"--window-id", std::to_string(host.id)}, kVisibleDrawing));
+  ASSERT_TRUE(DrawsInto(host, 150, 100)) << ShowsDrawing(Shot(host.id), 150, 100) << saver.Log();
+  Xdotool("windowsize " + std::to_string(host.id) + " 320 240");
+  EXPECT_TRUE(DrawsInto(host, 320, 240)) << ShowsDrawing(Shot(host.id), 320, 240);
+  Xdotool("windowsize " + std::to_string(host.id) + " 120 90");
+  EXPECT_TRUE(DrawsInto(host, 120, 90)) << ShowsDrawing(Shot(host.id), 120, 90);
+  kill(host.process->Pid(), SIGKILL);  // its windows go with it
+  EXPECT_EQ(saver.WaitExit(1.0), 0) << saver.Log();
+}
+
+TEST_F(HostedRuns, EachTerminationSignalEndsTheRunCleanlyWithinASecond) {
+  const Host host = MakeHost(150, 100);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    auto& saver = StartSaver(With({"--window-id", std::to_string(host.id)}, kVisibleDrawing));
+    ASSERT_TRUE(DrawsInto(host, 150, 100)) << strsignal(signal) << saver.Log();
+    kill(saver.Pid(), signal);
+    EXPECT_EQ(saver.WaitExit(1.0), 0) << strsignal(signal) << saver.Log();
+  }
+}
+
+TEST_F(HostedRuns, AStoppedRunGoesOnAfterContinuingAndCatchesUpWithTheWindowsSize) {
+  const Host host = MakeHost(150, 100);
+  auto& saver = StartSaver(With({"-window-id", std::to_string(host.id)}, kVisibleDrawing));
+  ASSERT_TRUE(DrawsInto(host, 150, 100)) << saver.Log();
+  kill(saver.Pid(), SIGSTOP);
+  Xdotool("windowsize " + std::to_string(host.id) + " 200 160");
+  Settle(1.0);
+  kill(saver.Pid(), SIGCONT);
+  EXPECT_TRUE(DrawsInto(host, 200, 160)) << ShowsDrawing(Shot(host.id), 200, 160);
+  EXPECT_TRUE(saver.Running()) << saver.Log();
+}
+
+TEST_F(HostedRuns, TheHostKeepsTheKeyboardAndTheMouse) {
+  const Host host = MakeHost(150, 100);
+  auto& saver = StartSaver({"--window-id", std::to_string(host.id)});
+  ASSERT_TRUE(Eventually([&] { return !Xdotool("search --name '^3D Velmora$'").empty(); })) << saver.Log();
+  Settle();
+  ClickIn(host.id, 75, 50);
+  for (const char* key : {"a", "Escape", "space"}) Keys(key);
+  Xdotool("click 4");
+  Settle();
+  EXPECT_TRUE(saver.Running()) << "keys or the mouse ended a hosted run";
+  EXPECT_TRUE(Eventually([&] { return host.process->Log().find("button") != std::string::npos; }))
+      << "the host never saw the click: " << host.process->Log();
+  EXPECT_EQ(saver.Log().find("BadAccess"), std::string::npos) << saver.Log();
+  kill(host.process->Pid(), SIGKILL);
+  EXPECT_EQ(saver.WaitExit(1.0), 0) << saver.Log();
+}
+
+TEST_F(HostedRuns, TwoRunsAtOnceDoNotDisturbEachOther) {
+  const Host left = MakeHost(150, 100);
+  const Host right = MakeHost(160, 120);
+  Xdotool("windowmove " + std::to_string(right.id) + " 400 300");  // side by side, as on two monitors
+  auto& first = StartSaver(With({"--window-id", std::to_string(left.id)}, kVisibleDrawing));
+  auto& second = StartSaver(With({"--window-id", std::to_string(right.id)}, kVisibleDrawing));
+  EXPECT_TRUE(DrawsInto(left, 150, 100)) << first.Log();
+  EXPECT_TRUE(DrawsInto(right, 160, 120)) << second.Log();
+  kill(left.process->Pid(), SIGKILL);
+  EXPECT_EQ(first.WaitExit(1.0), 0) << first.Log();
+  Settle();
+  EXPECT_TRUE(second.Running()) << second.Log();
+  Xdotool("windowsize " + std::to_string(right.id) + " 200 150");
+  EXPECT_TRUE(DrawsInto(right, 200, 150)) << "the run left alone stopped following its window";
+  kill(second.Pid(), SIGTERM);
+  EXPECT_EQ(second.WaitExit(1.0), 0) << second.Log();
+}
+
+TEST_F(HostedRuns, ErrorsGoToTheLogWithoutAMessageBoxAndTheRunStillEnds) {
+  WriteSettings("[Software\\Drennick]\nText=dword:00000001\n");  // a text of the wrong type
+  const Host host = MakeHost(150, 100);
+  auto& saver = StartSaver(With({"--window-id", std::to_string(host.id)}, kVisibleDrawing));
+  EXPECT_TRUE(DrawsInto(host, 150, 100)) << saver.Log();
+  EXPECT_EQ(WaitForWindow("Velmora", 1), 0u) << "a message box nobody can close";
+  kill(saver.Pid(), SIGTERM);
+  EXPECT_EQ(saver.WaitExit(1.0), 0) << saver.Log();
+}
+
+TEST_F(HostedRuns, TheRootModeDrawsIntoTheWindowTheHostNames) {
+  const Host host = MakeHost(150, 100);
+  for (const std::string word : {"--root", "-root"}) {
+    auto& saver = StartProgram(With({VELMORA_BINARY, word}, kVisibleDrawing), "root.log",
+                               {"XSCREENSAVER_WINDOW=0x" + [&] {
+                                 char hex[32];
+                                 std::snprintf(hex, sizeof hex, "%lx", host.id);
+                                 return std::string(hex);
+                               }()});
+    EXPECT_TRUE(DrawsInto(host, 150, 100)) << word << saver.Log();
+    kill(saver.Pid(), SIGTERM);
+    EXPECT_EQ(saver.WaitExit(1.0), 0) << word << saver.Log();
+  }
+}
+
+TEST_F(HostedRuns, AHostWindowThatIsNotAWindowIdIsAnError) {
+  for (const char* value : {"junk", "", "0", "0x"}) {
+    auto& saver = StartProgram({VELMORA_BINARY, "--root"}, "bad.log", {std::string("XSCREENSAVER_WINDOW=") + value});
+    EXPECT_EQ(saver.WaitExit(10), 1) << value;
+    EXPECT_NE(saver.Log().find("XSCREENSAVER_WINDOW wants an X window id"), std::string::npos) << saver.Log();
+  }
+  auto& gone = StartSaver({"--window-id", "0x3ffffe"});
+  EXPECT_EQ(gone.WaitExit(10), 1);
+  EXPECT_NE(gone.Log().find("no window 0x3ffffe to draw into"), std::string::npos) << gone.Log();
+}
+
+// --- the real XScreenSaver daemon
+
+class UnderXScreenSaver : public HostedRuns {
+ protected:
+  void SetUp() override {
+    HostedRuns::SetUp();
+    if (Shell("which xscreensaver").empty()) GTEST_SKIP() << "xscreensaver is not installed (tools/install-deps.sh)";
+    // Installed into this test's folder, where the user below can reach it wherever the build is.
+    program_ = InstallStaged() + hackDir_ + "/velmora";
+    home_ = Dir() + "/home";
+    fs::create_directories(home_);
+    // XScreenSaver launches no programs for root: run it, and so the saver, as nobody.
+    if (geteuid() == 0) {
+      Shell("chown -R 65534:65534 '" + Dir() + "'");
+      asUser_ = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+  }
+  void WriteProgramList(const std::string& command) {
+    std::ofstream(home_ + "/.xscreensaver") << "timeout:\t0:30:00\ncycle:\t0:00:00\nlock:\tFalse\nsplash:\tFalse\n"
+                                               "fade:\tFalse\nunfade:\tFalse\ndpmsEnabled:\tFalse\n"
+                                               "grabDesktopImages:\tFalse\nmode:\tone\nselected:\t0\n"
+                                               "programs:\t\\\n  \"Velmora\"\t"
+                                            << command << "\t\\n\n";
+    if (!asUser_.empty()) Shell("chown 65534:65534 '" + home_ + "/.xscreensaver'");
+  }
+  Process& StartDaemon() {
+    return StartProgram(With(asUser_, {"xscreensaver", "-no-splash", "-verbose"}), "xscreensaver.log", {"HOME=" + home_});
+  }
+  std::string Command(const std::string& word) {
+    return Shell("env HOME='" + home_ + "' xscreensaver-command " + word + " 2>&1");
+  }
+  // The bracket keeps the pattern from matching the shell that runs pgrep.
+  bool SaverRunning(const std::string& marker) { return !Shell("pgrep -f -- '[" + marker.substr(0, 1) + "]" + marker.substr(1) + "'").empty(); }
+
+  std::string program_;
+  std::string home_;
+  std::vector<std::string> asUser_;
+};
+
+TEST_F(UnderXScreenSaver, ActivationRunsVelmoraAndDeactivationEndsIt) {
+  // A text unique to this test tells its saver process from any other.
+  const std::string marker = "e2e-" + fs::path(Dir()).filename().string();
+  WriteProgramList(program_ + " --root --fps --text " + marker);
+  ASSERT_FALSE(ShowsDrawing(Shot(0), 1280, 1024)) << "the bare screen is one flat colour before";
+  auto& daemon = StartDaemon();
+  ASSERT_TRUE(Eventually([&] { return Command("-activate").find("blanking") != std::string::npos; }, 10)) << daemon.Log();
+  ASSERT_TRUE(Eventually([&] { return SaverRunning(marker); }, 10)) << daemon.Log();
+  EXPECT_TRUE(Eventually([&] { return ShowsDrawing(Shot(0), 1280, 1024); }, 10))
+      << ShowsDrawing(Shot(0), 1280, 1024) << daemon.Log();
+  EXPECT_NE(Command("-deactivate").find("deactivating"), std::string::npos);
+  EXPECT_TRUE(Eventually([&] { return !SaverRunning(marker); }, 1.0)) << "a Velmora process is left\n" << daemon.Log();
+  EXPECT_TRUE(daemon.Running()) << daemon.Log();
+}
+
+// --- installing
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class Installed : public HostedRuns {
+ protected:
+  void SetUp() override {
+    HostedRuns::SetUp();
+    stage_ = InstallStaged();
+  }
+  std::string stage_;
+};
+
+TEST_F(Installed, EveryFileLandsUnderTheStagingFolder) {
+  const std::string files[] = {
+      hackDir_ + "/velmora",          hackDir_ + "/velmoras.3ds",   hackDir_ + "/velmora1.smd",
+      hackDir_ + "/velmora2.smd",     hackDir_ + "/gold-gold.jpg",  hackDir_ + "/gold-red.jpg",
+      hackDir_ + "/gold-gray.jpg",    hackDir_ + "/text-gold.jpg",  hackDir_ + "/imageconfig.jpg",
+      hackDir_ + "/banner.jpg",       hackDir_ + "/icon32.png",     hackDir_ + "/icon16.png",
+      "/usr/share/xscreensaver/config/velmora.xml", "/usr/share/applications/screensavers/velmora.desktop",
+      "/usr/share/man/man6/velmora.6",
+  };
+  for (const std::string& file : files) EXPECT_TRUE(fs::is_regular_file(stage_ + file)) << file << ReadText(Dir() + "/install.log");
+  EXPECT_TRUE((fs::status(stage_ + hackDir_ + "/velmora").permissions() & fs::perms::others_exec) != fs::perms::none);
+  std::vector<std::string> top;
+  for (const auto& entry : fs::directory_iterator(stage_)) top.push_back(entry.path().filename());
+  EXPECT_EQ(top, std::vector<std::string>{"usr"}) << "only the prefix, below the staging folder";
+  const std::string desktop = ReadText(stage_ + "/usr/share/applications/screensavers/velmora.desktop");
+  EXPECT_NE(desktop.find("\nCategories=Screensaver;\n"), std::string::npos) << desktop;
+  EXPECT_NE(desktop.find("\nExec=" + hackDir_ + "/velmora --root\n"), std::string::npos) << desktop;
+  const std::string xml = ReadText(stage_ + "/usr/share/xscreensaver/config/velmora.xml");
+  for (const char* arg : {"arg=\"--root\"", "arg=\"--text %\"", "arg=\"--max-fps %\"", "arg-set=\"--fps\""}) {
+    EXPECT_NE(xml.find(arg), std::string::npos) << arg;
+  }
+}
+
+TEST_F(Installed, TheInstalledProgramFindsItsFilesBesideIt) {
+  const Host host = MakeHost(150, 100);
+  auto& preview = StartProgram({stage_ + hackDir_ + "/velmora", "/p", std::to_string(host.id)}, "installed-preview.log");
+  EXPECT_TRUE(Eventually([&] { return e2e::MeanBrightness(Shot(host.id), 8, 8, 136, 90) > 60; }))
+      << "no still picture: " << preview.Log();
+  kill(preview.Pid(), SIGTERM);
+  preview.WaitExit(5);
+  auto& hosted = StartProgram(With({stage_ + hackDir_ + "/velmora", "--window-id", std::to_string(host.id)}, kVisibleDrawing),
+                              "installed-hosted.log");
+  EXPECT_TRUE(DrawsInto(host, 150, 100)) << hosted.Log();
+  kill(hosted.Pid(), SIGTERM);
+  EXPECT_EQ(hosted.WaitExit(1.0), 0);
+  EXPECT_EQ(hosted.Log(), "") << "the installed program complained";
+}
+
+TEST(ManualPage, ListsEveryRunModeAndOptionOfTheHelp) {
+  std::string help;
+  if (FILE* pipe = popen(VELMORA_BINARY " --help", "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) help += buffer;
+    pclose(pipe);
+  }
+  std::string page = ReadText(VELMORA_MAN_PAGE);
+  for (std::size_t at = 0; (at = page.find("\\-", at)) != std::string::npos;) page.replace(at, 2, "-");
+  std::istringstream words(help);
+  int checked = 0;
+  for (std::string word; words >> word;) {
+    while (!word.empty() && (word.back() == ',' || word.back() == ')')) word.pop_back();
+    if (word.size() < 2 || (word[0] != '-' && word[0] != '/') || word == "-s") continue;
+    EXPECT_NE(page.find(word), std::string::npos) << word << " is not in the manual page";
+    ++checked;
+  }
+  EXPECT_GT(checked, 10) << help;
+}
+
+}  // namespace

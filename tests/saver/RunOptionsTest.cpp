@@ -1,0 +1,98 @@
+// The words read before the dispatch table, and the host's window they name.
+#include <gtest/gtest.h>
+
+#include "saver/RunOptions.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string Shown(const Args& args) {
+  std::string shown;
+  for (const auto& a : args) shown += "[" + a + "]";
+  return shown;
+}
+
+TEST(RunOptions, WordsAreTakenOutAndTheRestKeepsItsOrder) {
+  struct Case {
+    Args args;
+    bool hosted;
+    unsigned long windowId;  // 0: none given
+    int frameRateCap;
+    bool showFps;
+    Args rest;
+  };
+  const Case cases[] = {
+      {{}, false, 0, 0, false, {}},
+      {{"/s"}, false, 0, 0, false, {"/s"}},
+      {{"/p", "1234"}, false, 0, 0, false, {"/p", "1234"}},
+      {{"--root"}, true, 0, 30, false, {}},
+      {{"-root"}, true, 0, 30, false, {}},
+      {{"--window-id", "0x2a"}, true, 42, 30, false, {}},
+      {{"-window-id", "99"}, true, 99, 30, false, {}},
+      {{"--root", "--window-id", "7"}, true, 7, 30, false, {}},
+      {{"--root", "--max-fps", "60", "--fps"}, true, 0, 60, true, {}},
+      {{"/s", "--max-fps", "1000"}, false, 0, 1000, false, {"/s"}},
+      {{"/s", "--fps", "1234"}, false, 0, 0, true, {"/s", "1234"}},
+      {{"--text", "--root"}, false, 0, 0, false, {}},  // the word after --text is the text
+      {{"-fps", "root", "--Root"}, false, 0, 0, false, {"-fps", "root", "--Root"}},
+  };
+  for (const Case& c : cases) {
+    const TRunOptions options = ParseRunOptions(c.args);
+    EXPECT_EQ(options.Hosted(), c.hosted) << Shown(c.args);
+    EXPECT_EQ(options.windowId.value_or(0), c.windowId) << Shown(c.args);
+    EXPECT_EQ(options.FrameRateCap(), c.frameRateCap) << Shown(c.args);
+    EXPECT_EQ(options.showFps, c.showFps) << Shown(c.args);
+    EXPECT_EQ(options.rest, c.rest) << Shown(c.args);
+  }
+}
+
+TEST(RunOptions, TextHelpAndVersion) {
+  const TRunOptions options = ParseRunOptions({"--text", "  Hello there ", "--help", "--version", "/s"});
+  EXPECT_EQ(options.text, "  Hello there ");
+  EXPECT_TRUE(options.help);
+  EXPECT_TRUE(options.version);
+  EXPECT_EQ(options.rest, Args{"/s"});
+  EXPECT_EQ(ParseRunOptions({"--text", ""}).text, "");
+  EXPECT_FALSE(ParseRunOptions({"/s"}).text.has_value());
+}
+
+TEST(RunOptions, BadValuesAreErrorsNamingTheWord) {
+  const std::pair<Args, std::string> cases[] = {
+      {{"--window-id"}, "--window-id wants a value"},
+      {{"--window-id", "0"}, "--window-id wants an X window id (decimal or 0x hex), got \"0\""},
+      {{"-window-id", "abc"}, "-window-id wants an X window id (decimal or 0x hex), got \"abc\""},
+      {{"--window-id", "12x"}, "--window-id wants an X window id (decimal or 0x hex), got \"12x\""},
+      {{"--window-id", "99999999999999999999999"}, "--window-id wants an X window id (decimal or 0x hex), got \"99999999999999999999999\""},
+      {{"--text"}, "--text wants a value"},
+      {{"--max-fps"}, "--max-fps wants a value"},
+      {{"--max-fps", "0"}, "--max-fps wants a whole number from 1 to 1000, got \"0\""},
+      {{"--max-fps", "1001"}, "--max-fps wants a whole number from 1 to 1000, got \"1001\""},
+      {{"--max-fps", "-5"}, "--max-fps wants a whole number from 1 to 1000, got \"-5\""},
+      {{"--max-fps", "2.5"}, "--max-fps wants a whole number from 1 to 1000, got \"2.5\""},
+      {{"--max-fps", "99999999999"}, "--max-fps wants a whole number from 1 to 1000, got \"99999999999\""},
+  };
+  for (const auto& [args, message] : cases) {
+    try {
+      ParseRunOptions(args);
+      ADD_FAILURE() << Shown(args) << " was accepted";
+    } catch (const ERunOptionsError& error) {
+      EXPECT_EQ(error.what(), message) << Shown(args);
+    }
+  }
+}
+
+TEST(RunOptions, HostWindowComesFromTheWindowIdThenTheEnvironmentThenTheRoot) {
+  const TRunOptions root = ParseRunOptions({"--root"});
+  const TRunOptions given = ParseRunOptions({"--root", "--window-id", "0x10"});
+  EXPECT_EQ(HostWindowId(root, nullptr), 0u);
+  EXPECT_EQ(HostWindowId(root, "0x1a00003"), 0x1a00003u);
+  EXPECT_EQ(HostWindowId(root, "27262979"), 27262979u);
+  EXPECT_EQ(HostWindowId(given, "0x1a00003"), 0x10u);
+  EXPECT_EQ(HostWindowId(given, "junk"), 0x10u) << "the environment is not read when a window is given";
+  for (const char* bad : {"", "0", "junk", "0x", "0x1g", " 5", "-1"}) {
+    EXPECT_THROW(HostWindowId(root, bad), ERunOptionsError) << "\"" << bad << "\"";
+  }
+}
+
+}  // namespace
