@@ -275,4 +275,28 @@ double MeanBrightness(const Image& image, int left, int top, int width, int heig
   return count == 0 ? 0 : total / count;
 }
 
+namespace {
+
+int CountPixels(const Image& image, bool (*test)(const std::uint8_t*)) {
+  int count = 0;
+  for (std::size_t i = 0; i + 2 < image.pixels.size(); i += static_cast<std::size_t>(image.channels))
+    count += test(&image.pixels[i]) ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+::testing::AssertionResult ShowsFlag(const Image& shot, int minimumGold) {
+  const int red = CountPixels(shot, [](const std::uint8_t* p) { return p[0] > p[2] + 20 && p[0] > p[1] + 10; });
+  const int gold = CountPixels(shot, [](const std::uint8_t* p) {
+    return p[0] > 140 && p[1] > 90 && p[0] >= p[1] && p[2] * 10 < p[1] * 6;
+  });
+  const int dark = CountPixels(shot, [](const std::uint8_t* p) { return p[0] + p[1] + p[2] < 30; });
+  const int pixels = shot.width * shot.height;
+  if (red <= pixels / 50) return ::testing::AssertionFailure() << "no red stripes (" << red << " red pixels)";
+  if (gold < minimumGold) return ::testing::AssertionFailure() << "no gold stars (" << gold << " gold pixels)";
+  if (dark >= pixels / 2) return ::testing::AssertionFailure() << "the sky is missing (" << dark << " dark pixels)";
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace e2e

@@ -94,4 +94,8 @@ bool Eventually(const std::function<bool()>& predicate, double seconds = 5);
 // Mean of the RGB channels over a rectangle of image.
 double MeanBrightness(const Image& image, int left, int top, int width, int height);
 
+// Red stripes and gold stars over a lit sky, by the same colour tests as the snapshot checks:
+// at least a fiftieth of the pixels red, minimumGold gold ones, and less than half nearly black.
+::testing::AssertionResult ShowsFlag(const Image& shot, int minimumGold);
+
 }  // namespace e2e

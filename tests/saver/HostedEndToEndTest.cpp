@@ -1,6 +1,8 @@
 // Hosted runs as screen-saver hosts make them: the saver drawing into a window another program
 // owns (a preview pane made here, or the real XScreenSaver daemon's window), on a private X server.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <signal.h>
 #include <unistd.h>
 
@@ -24,16 +26,12 @@ using e2e::SaverTest;
 
 // The host windows x11probe makes are this colour until something covers them.
 constexpr std::tuple<int, int, int> kHostColour{0x20, 0x30, 0x40};
-// The frame-rate overlay makes the drawing visible whatever the scene shows.
-const std::vector<std::string> kVisibleDrawing{"--fps"};
-
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
   args.insert(args.end(), more.begin(), more.end());
   return args;
 }
 
-// The shot is width x height, none of the host's own colour shows through, and it is not one
-// flat colour (something was drawn, not only cleared).
+// The shot is width x height, none of the host's own colour shows through, and it shows the flag.
 ::testing::AssertionResult ShowsDrawing(const Image& shot, int width, int height) {
   if (shot.width != width || shot.height != height) {
     return ::testing::AssertionFailure() << "shot is " << shot.width << "x" << shot.height << ", not " << width << "x" << height;
@@ -47,7 +45,7 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
   }
   if (hostPixels > 0) return ::testing::AssertionFailure() << hostPixels << " pixels of the host window show";
   if (colours.size() < 2) return ::testing::AssertionFailure() << "one flat colour";
-  return ::testing::AssertionSuccess();
+  return e2e::ShowsFlag(shot, std::max(10, width * height / 4000));
 }
 
 class HostedRuns : public SaverTest {
@@ -88,7 +86,7 @@ class HostedRuns : public SaverTest {
 TEST_F(HostedRuns, DrawsIntoAForeignWindowFollowsItsSizeAndEndsWithIt) {
   const Host host = MakeHost(150, 100);
   ASSERT_NE(host.id, 0u);
-  auto& saver = StartSaver(With({"--window-id", std::to_string(host.id)}, kVisibleDrawing));
+  auto& saver = StartSaver({"--window-id", std::to_string(host.id)});
   ASSERT_TRUE(DrawsInto(host, 150, 100)) << ShowsDrawing(Shot(host.id), 150, 100) << saver.Log();
   Xdotool("windowsize " + std::to_string(host.id) + " 320 240");
   EXPECT_TRUE(DrawsInto(host, 320, 240)) << ShowsDrawing(Shot(host.id), 320, 240);
@@ -101,7 +99,7 @@ TEST_F(HostedRuns, DrawsIntoAForeignWindowFollowsItsSizeAndEndsWithIt) {
 TEST_F(HostedRuns, EachTerminationSignalEndsTheRunCleanlyWithinASecond) {
   const Host host = MakeHost(150, 100);
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    auto& saver = StartSaver(With({"--window-id", std::to_string(host.id)}, kVisibleDrawing));
+    auto& saver = StartSaver({"--window-id", std::to_string(host.id)});
     ASSERT_TRUE(DrawsInto(host, 150, 100)) << strsignal(signal) << saver.Log();
     kill(saver.Pid(), signal);
     EXPECT_EQ(saver.WaitExit(1.0), 0) << strsignal(signal) << saver.Log();
@@ -110,7 +108,7 @@ TEST_F(HostedRuns, EachTerminationSignalEndsTheRunCleanlyWithinASecond) {
 
 TEST_F(HostedRuns, AStoppedRunGoesOnAfterContinuingAndCatchesUpWithTheWindowsSize) {
   const Host host = MakeHost(150, 100);
-  auto& saver = StartSaver(With({"-window-id", std::to_string(host.id)}, kVisibleDrawing));
+  auto& saver = StartSaver({"-window-id", std::to_string(host.id)});
   ASSERT_TRUE(DrawsInto(host, 150, 100)) << saver.Log();
   kill(saver.Pid(), SIGSTOP);
   Xdotool("windowsize " + std::to_string(host.id) + " 200 160");
@@ -141,8 +139,8 @@ TEST_F(HostedRuns, TwoRunsAtOnceDoNotDisturbEachOther) {
   const Host left = MakeHost(150, 100);
   const Host right = MakeHost(160, 120);
   Xdotool("windowmove " + std::to_string(right.id) + " 400 300");  // side by side, as on two monitors
-  auto& first = StartSaver(With({"--window-id", std::to_string(left.id)}, kVisibleDrawing));
-  auto& second = StartSaver(With({"--window-id", std::to_string(right.id)}, kVisibleDrawing));
+  auto& first = StartSaver({"--window-id", std::to_string(left.id)});
+  auto& second = StartSaver({"--window-id", std::to_string(right.id)});
   EXPECT_TRUE(DrawsInto(left, 150, 100)) << first.Log();
   EXPECT_TRUE(DrawsInto(right, 160, 120)) << second.Log();
   kill(left.process->Pid(), SIGKILL);
@@ -158,9 +156,11 @@ TEST_F(HostedRuns, TwoRunsAtOnceDoNotDisturbEachOther) {
 TEST_F(HostedRuns, ErrorsGoToTheLogWithoutAMessageBoxAndTheRunStillEnds) {
   WriteSettings("[Software\\Drennick]\nText=dword:00000001\n");  // a text of the wrong type
   const Host host = MakeHost(150, 100);
-  auto& saver = StartSaver(With({"--window-id", std::to_string(host.id)}, kVisibleDrawing));
+  auto& saver = StartSaver({"--window-id", std::to_string(host.id)});
   EXPECT_TRUE(DrawsInto(host, 150, 100)) << saver.Log();
   EXPECT_EQ(WaitForWindow("Velmora", 1), 0u) << "a message box nobody can close";
+  EXPECT_TRUE(Eventually([&] { return saver.Log().find("Invalid data type for 'Text'") != std::string::npos; }))
+      << saver.Log();
   kill(saver.Pid(), SIGTERM);
   EXPECT_EQ(saver.WaitExit(1.0), 0) << saver.Log();
 }
@@ -168,7 +168,7 @@ TEST_F(HostedRuns, ErrorsGoToTheLogWithoutAMessageBoxAndTheRunStillEnds) {
 TEST_F(HostedRuns, TheRootModeDrawsIntoTheWindowTheHostNames) {
   const Host host = MakeHost(150, 100);
   for (const std::string word : {"--root", "-root"}) {
-    auto& saver = StartProgram(With({VELMORA_BINARY, word}, kVisibleDrawing), "root.log",
+    auto& saver = StartProgram({VELMORA_BINARY, word}, "root.log",
                                {"XSCREENSAVER_WINDOW=0x" + [&] {
                                  char hex[32];
                                  std::snprintf(hex, sizeof hex, "%lx", host.id);
@@ -233,7 +233,7 @@ class UnderXScreenSaver : public HostedRuns {
 TEST_F(UnderXScreenSaver, ActivationRunsVelmoraAndDeactivationEndsIt) {
   // A text unique to this test tells its saver process from any other.
   const std::string marker = "e2e-" + fs::path(Dir()).filename().string();
-  WriteProgramList(program_ + " --root --fps --text " + marker);
+  WriteProgramList(program_ + " --root --text " + marker);
   ASSERT_FALSE(ShowsDrawing(Shot(0), 1280, 1024)) << "the bare screen is one flat colour before";
   auto& daemon = StartDaemon();
   ASSERT_TRUE(Eventually([&] { return Command("-activate").find("blanking") != std::string::npos; }, 10)) << daemon.Log();
@@ -293,7 +293,7 @@ TEST_F(Installed, TheInstalledProgramFindsItsFilesBesideIt) {
       << "no still picture: " << preview.Log();
   kill(preview.Pid(), SIGTERM);
   preview.WaitExit(5);
-  auto& hosted = StartProgram(With({stage_ + hackDir_ + "/velmora", "--window-id", std::to_string(host.id)}, kVisibleDrawing),
+  auto& hosted = StartProgram({stage_ + hackDir_ + "/velmora", "--window-id", std::to_string(host.id)},
                               "installed-hosted.log");
   EXPECT_TRUE(DrawsInto(host, 150, 100)) << hosted.Log();
   kill(hosted.Pid(), SIGTERM);

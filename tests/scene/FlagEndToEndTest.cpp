@@ -63,13 +63,6 @@ class FlagEndToEnd : public SaverTest {
     return Last();
   }
 
-  static int Count(const Image& image, bool (*test)(const std::uint8_t*)) {
-    int count = 0;
-    for (std::size_t i = 0; i + 2 < image.pixels.size(); i += static_cast<std::size_t>(image.channels))
-      count += test(&image.pixels[i]) ? 1 : 0;
-    return count;
-  }
-
   test_support::ScopedTempFolder logFolder_{"velmora-flag-e2e"};
   std::string logFile_ = logFolder_.Path() + "/frames.log";
   e2e::Process* saver_ = nullptr;
@@ -79,16 +72,7 @@ TEST_F(FlagEndToEnd, FullScreenShowsTheFlagUnderTheSky) {
   const unsigned long window = StartFlag();
   const Image shot = Shot(window);
   ASSERT_GT(shot.width, 0);
-  // The same colour tests as the snapshot checks: red metal, gold stars, a lit sky (not black).
-  const int red = Count(shot, [](const std::uint8_t* p) { return p[0] > p[2] + 20 && p[0] > p[1] + 10; });
-  const int gold = Count(shot, [](const std::uint8_t* p) {
-    return p[0] > 140 && p[1] > 90 && p[0] >= p[1] && p[2] * 10 < p[1] * 6;
-  });
-  const int dark = Count(shot, [](const std::uint8_t* p) { return p[0] + p[1] + p[2] < 30; });
-  const int pixels = shot.width * shot.height;
-  EXPECT_GT(red, pixels / 50) << "no red stripes";
-  EXPECT_GT(gold, 300) << "no gold stars";
-  EXPECT_LT(dark, pixels / 2) << "the sky is missing";
+  EXPECT_TRUE(e2e::ShowsFlag(shot, 300));
   EXPECT_NEAR(Last().focal, 1280 * 50 / 1000.0, 1e-3) << "the focal length follows the full-screen width";
 }
 
