@@ -1,3 +1,0 @@
-#include "platform/viewer/GLSceneComponent.h"
-
-void TGLSceneComponent::Loaded() { Scene.Loaded(); }
