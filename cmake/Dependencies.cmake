@@ -28,3 +28,22 @@ set(VELMORA_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" CACHE PATH "Fold
 if(VELMORA_BUILD_TESTS)
   find_package(nlohmann_json 3 REQUIRED)
 endif()
+
+# Runs a generator program of ours at build time, writing the named files beside the program in
+# the build tree; the files are made anew whenever the generator changes.
+function(velmora_generate_beside_program target generator comment)
+  set(outputs ${ARGN})
+  list(TRANSFORM outputs PREPEND ${PROJECT_BINARY_DIR}/)
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND ${generator} ${PROJECT_BINARY_DIR}
+    DEPENDS ${generator}
+    COMMENT "${comment}")
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+  velmora_lay_beside_program(${outputs})
+endfunction()
+
+# Records files of the build tree that the program reads from its own folder, for installing.
+function(velmora_lay_beside_program)
+  set_property(GLOBAL APPEND PROPERTY VELMORA_FILES_BESIDE_PROGRAM ${ARGN})
+endfunction()
