@@ -1,6 +1,6 @@
 // libFuzzer target for the SMD reader: any input, loaded alone and added to a small model, must
 // end in a clean error or a sound model. Seeds: tests/formats/smd/fixtures and the shared corpus
-// (tools/run-smd-fuzz.sh).
+// (tools/fuzz-smd.sh).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
