@@ -16,8 +16,10 @@ void TFrameLog::Record(TFlagScene& scene) {
   if (!file_) return;
   const std::chrono::duration<double> wall = std::chrono::system_clock::now().time_since_epoch();
   const TAffineVector& eye = scene.Camera.Position();
-  const float distance = VectorLength(scene.Camera.AbsolutePosition() - scene.Space.AbsolutePosition());
-  std::fprintf(file_.get(), "frame %ld %.6f distance %.6f focal %.4f camera %.5f %.5f %.5f\n", ++frames_,
-               wall.count(), distance, scene.Camera.FocalLength(), eye.x, eye.y, eye.z);
+  const TAffineVector absolute = scene.Camera.AbsolutePosition();
+  const float distance = VectorLength(absolute - scene.Space.AbsolutePosition());
+  std::fprintf(file_.get(), "frame %ld %.6f distance %.6f focal %.4f camera %.5f %.5f %.5f eye %.5f %.5f %.5f\n",
+               ++frames_, wall.count(), distance, scene.Camera.FocalLength(), eye.x, eye.y, eye.z, absolute.x,
+               absolute.y, absolute.z);
   std::fflush(file_.get());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "EndToEnd.h"
+#include "tests/scene/FlagPicture.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace {
@@ -22,6 +24,7 @@ constexpr const char* kMainCaption = "3D Velmora";
 struct FrameLine {
   long frame = 0;
   double distance = 0, focal = 0, x = 0, y = 0, z = 0;
+  TAffineVector eye;  // the camera in the world
 };
 
 class FlagEndToEnd : public SaverTest {
@@ -52,7 +55,7 @@ class FlagEndToEnd : public SaverTest {
       double wall = 0;
       FrameLine parsed;
       if (fields >> word >> parsed.frame >> wall >> word >> parsed.distance >> word >> parsed.focal >> word >>
-          parsed.x >> parsed.y >> parsed.z)
+          parsed.x >> parsed.y >> parsed.z >> word >> parsed.eye.x >> parsed.eye.y >> parsed.eye.z)
         line = parsed;
     }
     return line;
@@ -70,10 +73,18 @@ class FlagEndToEnd : public SaverTest {
 
 TEST_F(FlagEndToEnd, FullScreenShowsTheFlagUnderTheSky) {
   const unsigned long window = StartFlag();
+  // Held still, the window shows the frame the log's last line describes (or the one before it,
+  // a thirtieth of a second earlier: far less than the checks' margins).
+  kill(saver_->Pid(), SIGSTOP);
   const Image shot = Shot(window);
+  const FrameLine frame = Last();
+  kill(saver_->Pid(), SIGCONT);
   ASSERT_GT(shot.width, 0);
   EXPECT_TRUE(e2e::ShowsFlag(shot, 300));
-  EXPECT_NEAR(Last().focal, 1280 * 50 / 1000.0, 1e-3) << "the focal length follows the full-screen width";
+  const FlagView view = FlagView::FromEye(frame.eye, static_cast<float>(frame.focal), shot.width, shot.height);
+  EXPECT_TRUE(GoldOnlyInCanton(shot, view, 300));
+  EXPECT_TRUE(StripesAlternate(shot, view));
+  EXPECT_NEAR(frame.focal, 1280 * 50 / 1000.0, 1e-3) << "the focal length follows the full-screen width";
 }
 
 TEST_F(FlagEndToEnd, ALeftDragOrbitsTheCameraAtTheSameDistance) {

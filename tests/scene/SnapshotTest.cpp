@@ -14,18 +14,12 @@
 #include "platform/image/Image.h"
 #include "platform/math/VectorGeometry.h"
 #include "scene/FlagScene.h"
+#include "tests/scene/FlagPicture.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
-
-struct Rgb {
-  int r, g, b;
-};
-struct Pixel {
-  float x, y;
-};
 
 class Snapshot : public ::testing::Test {
  protected:
@@ -50,27 +44,10 @@ class Snapshot : public ::testing::Test {
     return ReadPngFile(file);
   }
 
-  // Where a point of STARS' frame lands in the last picture taken (pixels, y down).
-  Pixel ProjectFlagPoint(const TAffineVector& flagPoint) { return Project(flagPoint + scene_->STARS.Position()); }
-  Pixel Project(const TAffineVector& world) {
-    const TAffineVector eye = VectorTransformPoint(world, scene_->Camera.ViewMatrix());
-    const float m = static_cast<float>(std::max(width_, height_));
-    const float nearPlane = scene_->Camera.NearPlaneFor(width_, height_);
-    const float xNdc = eye.x * nearPlane / -eye.z / (width_ / (2 * m));
-    const float yNdc = eye.y * nearPlane / -eye.z / (height_ / (2 * m));
-    return {(xNdc + 1) / 2 * width_, (1 - yNdc) / 2 * height_};
-  }
-
-  static Rgb At(const Image& image, int x, int y) {
-    const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * image.channels];
-    return {p[0], p[1], p[2]};
-  }
-  // Gold and orange: red leads, green well above blue. Neither the red stripes (green about as
-  // low as blue), the grey ones, the sky by day nor the clock's grey pass.
-  static bool Gold(Rgb c) { return c.r > 140 && c.g > 90 && c.r >= c.g && c.b * 10 < c.g * 6; }
-  // Redder than blue, highlights included: the grey metal blends additively over a blue sky and
-  // never is.
-  static bool Red(Rgb c) { return c.r > c.b + 20 && c.r > c.g + 10; }
+  // Where things land in the last picture taken.
+  FlagView View() const { return FlagView(scene_->Camera, scene_->STARS.Position(), width_, height_); }
+  Pixel ProjectFlagPoint(const TAffineVector& flagPoint) const { return View().ProjectFlagPoint(flagPoint); }
+  Pixel Project(const TAffineVector& world) const { return View().Project(world); }
 
   test_support::ScopedTempFolder config_{"velmora-snapshot"};
   std::unique_ptr<TFlagScene> scene_;
@@ -81,49 +58,15 @@ TEST_F(Snapshot, GoldLiesInsideTheCantonOnly) {
   for (const double newTime : {0.0, 7.854, 2 * std::numbers::pi}) {
     const Image shot = Take(newTime);
     ASSERT_EQ(shot.width, kWidth);
-    // The canton's box in the picture: the stars stand at z = 0, half a star beyond their centres.
-    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
-    for (const float x : {-0.6f, 6.1f})
-      for (const float y : {1.2f, 5.5f})
-        for (const float z : {-0.4f, 0.4f}) {
-          const Pixel p = ProjectFlagPoint({x, y, z});
-          left = std::min(left, p.x), right = std::max(right, p.x), top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-        }
-    int inside = 0, outside = 0;
-    for (int y = 0; y < shot.height; ++y)
-      for (int x = 0; x < shot.width; ++x) {
-        if (!Gold(At(shot, x, y))) continue;
-        const bool inCanton = x >= left - 3 && x <= right + 3 && y >= top - 3 && y <= bottom + 3;
-        ++(inCanton ? inside : outside);
-      }
     // 50 small stars, some seen at a slant: a few hundred pixels at this size.
-    EXPECT_GT(inside, 150) << "at " << newTime << " the stars are missing or not gold";
-    EXPECT_EQ(outside, 0) << "at " << newTime << " gold outside the canton";
+    EXPECT_TRUE(GoldOnlyInCanton(shot, View(), 150)) << "at " << newTime;
   }
 }
 
 TEST_F(Snapshot, RedAndGreyStripesAlternateDownTheRightHandSide) {
   for (const double newTime : {0.0, 7.854, 15.708}) {
     const Image shot = Take(newTime);
-    for (int stripe = 1; stripe <= 13; ++stripe) {
-      const float y = 5.0f - 0.65f * (stripe - 1);
-      int red = 0, samples = 0;
-      for (float x = 9; x <= 15; x += 0.25f) {
-        const float z = -1 + 0.12f * std::sin(2 * std::numbers::pi_v<float> * x / 8);
-        const Pixel p = ProjectFlagPoint({x, y, z});
-        if (p.x < 0 || p.y < 0 || p.x >= kWidth || p.y >= kHeight) continue;
-        ++samples;
-        red += Red(At(shot, static_cast<int>(p.x), static_cast<int>(p.y))) ? 1 : 0;
-      }
-      ASSERT_GT(samples, 8) << "stripe " << stripe << " at " << newTime << " off the picture";
-      // The red metal has white highlights and the grey one shows the sky through it: a clear
-      // majority either way, not every sample.
-      if (stripe % 2 == 1) {
-        EXPECT_GT(red * 10, samples * 45 / 10) << "stripe " << stripe << " at " << newTime << " is not red";
-      } else {
-        EXPECT_LT(red * 10, samples * 2) << "stripe " << stripe << " at " << newTime << " is red";
-      }
-    }
+    EXPECT_TRUE(StripesAlternate(shot, View())) << "at " << newTime;
   }
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+// Checks of a picture of the flag where the scene's camera puts its parts: gold only inside the
+// canton, red and grey stripes alternating down the right-hand side. Shared by the offscreen
+// snapshots and the screenshots of a live full-screen run.
+#include <gtest/gtest.h>
+
+#include "platform/image/Image.h"
+#include "platform/math/VectorGeometry.h"
+
+class TGLCamera;
+
+struct Rgb {
+  int r, g, b;
+};
+struct Pixel {
+  float x, y;
+};
+
+Rgb At(const Image& image, int x, int y);
+// Gold and orange: red leads, green well above blue. Neither the red stripes (green about as low
+// as blue), the grey ones, the sky by day nor the clock's grey pass.
+bool Gold(Rgb c);
+// Redder than blue, highlights included: the grey metal blends additively over a blue sky and
+// never is.
+bool Red(Rgb c);
+
+// Where points land in a width x height picture drawn through a camera (pixels, y down).
+class FlagView {
+ public:
+  // starsPosition: where the node holding the flag stands in the world.
+  FlagView(const TGLCamera& camera, const TAffineVector& starsPosition, int width, int height);
+  // The saver's camera as a frame log reports it: aimed at the origin from eye, the stored up
+  // (0, 1, 0), with the given focal length.
+  static FlagView FromEye(const TAffineVector& eye, float focalLength, int width, int height);
+
+  Pixel Project(const TAffineVector& world) const;
+  // A point in the frame of the node holding the stars and stripes.
+  Pixel ProjectFlagPoint(const TAffineVector& flagPoint) const { return Project(flagPoint + starsPosition_); }
+
+ private:
+  TMatrix view_;
+  float nearPlane_;
+  TAffineVector starsPosition_;
+  int width_, height_;
+};
+
+// At least minimumInside gold pixels inside the canton's box in the picture, none outside it.
+::testing::AssertionResult GoldOnlyInCanton(const Image& shot, const FlagView& view, int minimumInside);
+// Along the right-hand part of each of the 13 stripes: a clear majority of red samples on the odd
+// ones, few on the even ones.
+::testing::AssertionResult StripesAlternate(const Image& shot, const FlagView& view);
