@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "saver/RunMode.h"
@@ -33,6 +35,24 @@ unsigned long ParseWindowId(const std::string& word, const std::string& text) {
   return id;
 }
 
+void ParseSnapshotSize(const std::string& text, TRunOptions& options) {
+  char extra = 0;
+  int width = 0, height = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width < 1 || height < 1 ||
+      width > 8192 || height > 8192)
+    throw ERunOptionsError("--size wants WIDTHxHEIGHT (1 to 8192 each), got \"" + text + "\"");
+  options.snapshotWidth = width;
+  options.snapshotHeight = height;
+}
+
+double ParseSeconds(const std::string& text) {
+  char extra = 0;
+  double seconds = 0;
+  if (std::sscanf(text.c_str(), "%lf%c", &seconds, &extra) != 1 || !std::isfinite(seconds))
+    throw ERunOptionsError("--time wants a number of seconds, got \"" + text + "\"");
+  return seconds;
+}
+
 }  // namespace
 
 TRunOptions ParseRunOptions(const std::vector<std::string>& args) {
@@ -49,6 +69,12 @@ TRunOptions ParseRunOptions(const std::vector<std::string>& args) {
       options.maxFps = ParseFrameRate(ValueOf(args, i));
     } else if (word == "--fps") {
       options.showFps = true;
+    } else if (word == "--snapshot") {
+      options.snapshotFile = ValueOf(args, i);
+    } else if (word == "--size") {
+      ParseSnapshotSize(ValueOf(args, i), options);
+    } else if (word == "--time") {
+      options.snapshotTime = ParseSeconds(ValueOf(args, i));
     } else if (word == "--help") {
       options.help = true;
     } else if (word == "--version") {

@@ -1,6 +1,7 @@
 #pragma once
 // The whole words Linux screen-saver hosts and users pass, read before the screen saver's own
-// command line: the hosted mode, the run's text, frame pacing and the frame-rate overlay.
+// command line: the hosted mode, the run's text, frame pacing, the frame-rate overlay and the
+// offscreen snapshot.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,12 @@ struct TRunOptions {
   std::optional<int> maxFps;
   // --fps: draws the frames per second and the frame time over the picture.
   bool showFps = false;
+  // --snapshot FILE.png: render one full-screen frame offscreen into FILE.png and end.
+  std::optional<std::string> snapshotFile;
+  // --size WIDTHxHEIGHT (1 to 8192 each) and --time SECONDS (finite) of the snapshot.
+  int snapshotWidth = 1280;
+  int snapshotHeight = 720;
+  double snapshotTime = 0;
   bool help = false;
   bool version = false;
   // Everything else, in order, for the dispatch table.

@@ -1,9 +1,7 @@
 // Program entry: a few whole words first (--snapshot, --help, --version, the hosted mode and the
 // run options), then the screen saver's own command line through the application object and the
 // main window.
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -45,24 +43,6 @@ constexpr const char* kUsage =
     "  --help              show this text\n"
     "  --version           show the version\n";
 
-struct SnapshotRequest {
-  std::string file;
-  int width = 1280;
-  int height = 720;
-  double time = 0;
-};
-
-bool ParseSize(const char* text, SnapshotRequest& request) {
-  char extra = 0;
-  return std::sscanf(text, "%dx%d%c", &request.width, &request.height, &extra) == 2 && request.width > 0 &&
-         request.height > 0 && request.width <= 8192 && request.height <= 8192;
-}
-
-bool ParseTime(const char* text, SnapshotRequest& request) {
-  char extra = 0;
-  return std::sscanf(text, "%lf%c", &request.time, &extra) == 1 && std::isfinite(request.time);
-}
-
 // As in the full-screen run, a stored text that cannot be read is reported and the text node keeps
 // its own text; the picture is still written.
 void ShowStoredText(TFlagScene& flag) {
@@ -75,53 +55,32 @@ void ShowStoredText(TFlagScene& flag) {
 
 // The full-screen scene offscreen through EGL, with no window: the one GL context this process
 // makes. One step of the frame driver at the requested time, then one frame.
-void WriteSnapshot(const SnapshotRequest& request) {
-  OffscreenGLContext context(request.width, request.height);
+void WriteSnapshot(const TRunOptions& options) {
+  OffscreenGLContext context(options.snapshotWidth, options.snapshotHeight);
   RegisterMeshFormats();
   const std::string folder = ProgramFolder();
   TFlagScene flag(folder);
   flag.Loaded();
   flag.AddFlag(folder);
   ShowStoredText(flag);
-  flag.Resize(request.width);
+  flag.Resize(options.snapshotWidth);
   TGLCadencer cadencer(&flag.Scene1);
   cadencer.SetOnProgress([&flag](double, double newTime) { flag.Progress(newTime); });
-  cadencer.ProgressTo(request.time);
+  cadencer.ProgressTo(options.snapshotTime);
   TGLSceneBuffer buffer(flag.Scene1, &flag.Camera);
   TFlagScene::SetUpBuffer(buffer);
-  buffer.Render(request.width, request.height);
-  WritePngFile(request.file, WithoutAlpha(context.ReadPixels()));
+  buffer.Render(options.snapshotWidth, options.snapshotHeight);
+  WritePngFile(*options.snapshotFile, WithoutAlpha(context.ReadPixels()));
 }
 
-int RunSnapshot(int argc, char** argv) {
-  SnapshotRequest request;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--snapshot") == 0 && i + 1 < argc) {
-      request.file = argv[++i];
-    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc && !ParseSize(argv[++i], request)) {
-      std::fprintf(stderr, "velmora: --size wants WIDTHxHEIGHT (1 to 8192 each), got \"%s\"\n", argv[i]);
-      return 2;
-    } else if (std::strcmp(argv[i], "--time") == 0 && i + 1 < argc && !ParseTime(argv[++i], request)) {
-      std::fprintf(stderr, "velmora: --time wants a number of seconds, got \"%s\"\n", argv[i]);
-      return 2;
-    } else if (std::strcmp(argv[i], "--text") == 0 && i + 1 < argc) {
-      SetRunUserText(argv[++i]);
-    }
-  }
+int RunSnapshot(const TRunOptions& options) {
   try {
-    WriteSnapshot(request);
+    WriteSnapshot(options);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "velmora: %s\n", error.what());
     return 1;
   }
   return 0;
-}
-
-bool HasWord(int argc, char** argv, const char* word) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], word) == 0) return true;
-  }
-  return false;
 }
 
 int RunSaver(const TRunOptions& options) {
@@ -136,7 +95,6 @@ int RunSaver(const TRunOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (HasWord(argc, argv, "--snapshot")) return RunSnapshot(argc, argv);
   TRunOptions options;
   try {
     options = ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -153,6 +111,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.text) SetRunUserText(*options.text);
+  if (options.snapshotFile) return RunSnapshot(options);
   SetCurrentRunOptions(options);
   if (options.Hosted()) return RunHosted(options, [] { Application().CreateForm<TForm1>(); });
   return RunSaver(options);

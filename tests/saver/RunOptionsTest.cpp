@@ -57,6 +57,21 @@ TEST(RunOptions, TextHelpAndVersion) {
   EXPECT_FALSE(ParseRunOptions({"/s"}).text.has_value());
 }
 
+TEST(RunOptions, SnapshotWordsAndTheirDefaults) {
+  const TRunOptions defaults = ParseRunOptions({"--snapshot", "still.png"});
+  EXPECT_EQ(defaults.snapshotFile, "still.png");
+  EXPECT_EQ(defaults.snapshotWidth, 1280);
+  EXPECT_EQ(defaults.snapshotHeight, 720);
+  EXPECT_EQ(defaults.snapshotTime, 0);
+  const TRunOptions given = ParseRunOptions({"--size", "152x112", "--snapshot", "s.png", "--time", "-7.5e-1", "--text", "Hi"});
+  EXPECT_EQ(given.snapshotWidth, 152);
+  EXPECT_EQ(given.snapshotHeight, 112);
+  EXPECT_EQ(given.snapshotTime, -0.75);
+  EXPECT_EQ(given.text, "Hi");
+  EXPECT_TRUE(given.rest.empty());
+  EXPECT_FALSE(ParseRunOptions({"/s"}).snapshotFile.has_value());
+}
+
 TEST(RunOptions, BadValuesAreErrorsNamingTheWord) {
   const std::pair<Args, std::string> cases[] = {
       {{"--window-id"}, "--window-id wants a value"},
@@ -71,6 +86,12 @@ TEST(RunOptions, BadValuesAreErrorsNamingTheWord) {
       {{"--max-fps", "-5"}, "--max-fps wants a whole number from 1 to 1000, got \"-5\""},
       {{"--max-fps", "2.5"}, "--max-fps wants a whole number from 1 to 1000, got \"2.5\""},
       {{"--max-fps", "99999999999"}, "--max-fps wants a whole number from 1 to 1000, got \"99999999999\""},
+      {{"--snapshot"}, "--snapshot wants a value"},
+      {{"--size", "0x3"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"0x3\""},
+      {{"--size", "8193x2"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"8193x2\""},
+      {{"--size", "640x480px"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"640x480px\""},
+      {{"--time", "soon"}, "--time wants a number of seconds, got \"soon\""},
+      {{"--time", "inf"}, "--time wants a number of seconds, got \"inf\""},
   };
   for (const auto& [args, message] : cases) {
     try {
