@@ -5,14 +5,14 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
-#include <FL/x.H>
-#include <GL/glx.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/viewer/VerticalSync.h"
 
 namespace {
 
@@ -48,10 +48,7 @@ class FloorWindow : public Fl_Gl_Window {
 
  private:
   void Prepare() {
-    using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
-    const auto setInterval =
-        reinterpret_cast<SwapIntervalExt>(glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")));
-    if (setInterval != nullptr) setInterval(fl_display, fl_xid(this), 0);
+    DisableVerticalSync(*this);
     std::vector<unsigned char> pixels(256 * 256 * 3);
     for (std::size_t index = 0; index < pixels.size(); ++index) pixels[index] = static_cast<unsigned char>(index * 7);
     GLuint texture = 0;

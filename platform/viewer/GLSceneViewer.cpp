@@ -1,9 +1,7 @@
 #include "platform/viewer/GLSceneViewer.h"
 
 #include <FL/Fl.H>
-#include <FL/x.H>
 #include <FL/gl.h>
-#include <GL/glx.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +10,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/gl/GLContext.h"
+#include "platform/viewer/VerticalSync.h"
 
 TGLSceneViewer::TGLSceneViewer(int left, int top, int width, int height, TGLScene& scene, TGLCamera* camera)
     : Fl_Gl_Window(left, top, width, height), Buffer(scene, camera), scene_(scene) {
@@ -23,15 +22,6 @@ TGLSceneViewer::TGLSceneViewer(int left, int top, int width, int height, TGLScen
 TGLSceneViewer::~TGLSceneViewer() {
   StopStepping();
   scene_.SetOnChange(nullptr);
-}
-
-// FLTK has no call for the swap interval; Mesa's GLX has the extension. Querying the interval
-// back through glXQueryDrawable crashed inside Mesa, so it is only set.
-void TGLSceneViewer::DisableVerticalSync() {
-  using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
-  const auto setInterval =
-      reinterpret_cast<SwapIntervalExt>(glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")));
-  if (setInterval != nullptr) setInterval(fl_display, fl_xid(this), 0);
 }
 
 namespace {
@@ -46,7 +36,7 @@ void TGLSceneViewer::draw() {
   const double start = SteadySeconds();
   if (!context_valid()) {
     contextId_ = NewGLContextId();
-    DisableVerticalSync();
+    DisableVerticalSync(*this);
   }
   SetCurrentGLContextId(contextId_);
   Buffer.Render(w(), h());

@@ -46,7 +46,6 @@ class TGLSceneViewer : public Fl_Gl_Window {
   static void PacedStep(void* self);
   void StartStepping();
   void StopStepping();
-  void DisableVerticalSync();
   void DrawFrameRate();
 
   TGLScene& scene_;
