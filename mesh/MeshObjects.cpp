@@ -305,6 +305,18 @@ void TSkeletonMeshObject::IndexVerticesUpTo(int count) {
   for (; indexedCount_ < count; ++indexedCount_) IndexVertex(indexedCount_);
 }
 
+void TSkeletonMeshObject::ReserveVertices(int count) {
+  if (count <= 0) return;
+  const int total = Positions.Count() + count;
+  Positions.Reserve(total);
+  Normals.Reserve(total);
+  weights_.reserve(static_cast<std::size_t>(total + TAffineVectorList::kGrowthStep) *
+                   static_cast<std::size_t>(std::max(bonesPerVertex_, 1)));
+  std::size_t size = std::max<std::size_t>(vertexSlots_.size(), 64);
+  while (size <= (static_cast<std::size_t>(total) + 1) * 2) size *= 2;
+  if (size > vertexSlots_.size()) GrowVertexIndex(size);
+}
+
 int TSkeletonMeshObject::FindOrAddVertex(std::int32_t boneID, const TAffineVector& position,
                                          const TAffineVector& normal) {
   const int count = std::min({weightCount_, Positions.Count(), Normals.Count()});

@@ -147,6 +147,9 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
   // 1. Finds in constant time through an index of the vertices; code that writes Positions,
   // Normals or the weights directly (not through this class) calls InvalidateVertexIndex().
   int FindOrAddVertex(std::int32_t boneID, const TAffineVector& position, const TAffineVector& normal);
+  // Makes room for count more vertices in the lists, the weight table and the vertex index, for
+  // a reader that knows about how many will come.
+  void ReserveVertices(int count);
   void InvalidateVertexIndex() {
     vertexSlots_.clear();
     indexedCount_ = 0;

@@ -38,7 +38,7 @@ struct Corner {
 
 // A corner line of plain fields: bone, position, normal, texture coordinates, and on lines of 12
 // fields or more the first link's bone in field 10, which then binds the vertex.
-bool ReadPlainCorner(SmdPlainLine line, Corner& corner) {
+bool ReadPlainCorner(SmdPlainLine& line, Corner& corner) {
   float reals[8];
   if (!line.Integer(corner.bone) || !line.Reals(reals)) return false;
   corner.position = {reals[0], reals[1], reals[2]};
@@ -54,7 +54,7 @@ bool ReadPlainCorner(SmdPlainLine line, Corner& corner) {
 }
 
 // A frame line of plain fields: bone id, position, rotation; later fields are not read.
-bool ReadPlainBonePose(SmdPlainLine line, std::int32_t& id, TAffineVector& position, TAffineVector& rotation) {
+bool ReadPlainBonePose(SmdPlainLine& line, std::int32_t& id, TAffineVector& position, TAffineVector& rotation) {
   float reals[6];
   if (!line.Integer(id) || !line.Reals(reals)) return false;
   position = {reals[0], reals[1], reals[2]};
@@ -62,33 +62,39 @@ bool ReadPlainBonePose(SmdPlainLine line, std::int32_t& id, TAffineVector& posit
   return true;
 }
 
+// Reads the sections in order with the text's cursor; each section reader starts on the
+// section's first line and stops on the line that ends it.
 class SmdReader {
  public:
-  SmdReader(TVectorFile& file, SmdLines& lines)
-      : file_(file), mesh_(file.Owner()), skeleton_(mesh_.Skeleton()), lines_(lines) {}
+  SmdReader(TVectorFile& file, SmdText& text)
+      : file_(file), mesh_(file.Owner()), skeleton_(mesh_.Skeleton()), text_(text) {}
 
   void Read();
 
  private:
+  void Expect(std::string_view line, const char* error);
+  template <class ReadPlain, class ReadFields>
+  void ReadLine(const ReadPlain& readPlain, const ReadFields& readFields);
   TSkeletonMeshObject& TargetMeshObject();
-  int ReadNodes(int r);
-  void AddNode(int r);
-  int SkipNodes(int r);
-  int ReadFrames(int r);
-  int ReadFrame(int r);
+  void ReadNodes();
+  void AddNode();
+  void SkipNodes();
+  void ReadFrames();
+  void ReadFrame();
   void AddAnimation(int firstFrame);
-  int ReadTriangles(int r, TSkeletonMeshObject& object);
-  void ReadCorner(int r, TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group);
-  void ReadCornerFields(int r, Corner& corner);
-  void ReadBonePoseFields(int r, std::int32_t& id, TAffineVector& position, TAffineVector& rotation);
+  void ReadTriangles(TSkeletonMeshObject& object);
+  void ReserveForTriangles(TSkeletonMeshObject& object, const char* triangleStart);
+  void ReadCorner(TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group);
+  void ReadCornerFields(Corner& corner);
+  void ReadBonePoseFields(std::int32_t& id, TAffineVector& position, TAffineVector& rotation);
   void AddTextureMaterial(const std::string& name);
-  void PoseAfterTriangles(int skeletonLine, TSkeletonMeshObject& object);
+  void PoseAfterTriangles(const char* skeletonLine, TSkeletonMeshObject& object);
 
   TVectorFile& file_;
   TGLBaseMesh& mesh_;
   TSkeleton& skeleton_;
-  SmdLines& lines_;
-  SmdFields fields_{lines_};
+  SmdText& text_;
+  SmdFields fields_{text_};
   // Bones by id, for parents and vertex bones; ids are unique (AddNode).
   std::unordered_map<std::int32_t, TSkeletonBone*> bones_;
   // The bone of the last corner, known to exist: neighbouring corners mostly share one.
@@ -96,51 +102,71 @@ class SmdReader {
 };
 
 void SmdReader::Read() {
-  if (lines_[0] != "version 1") throw EMeshError("SMD version 1 required", lines_.Place(0));
-  if (lines_[1] != "nodes") throw EMeshError("nodes not found", lines_.Place(1));
+  Expect("version 1", "SMD version 1 required");
+  Expect("nodes", "nodes not found");
   TSkeletonMeshObject& object = TargetMeshObject();
-  int r = skeleton_.RootBones.Count() > 0 ? SkipNodes(2) : ReadNodes(2);
-  ++r;
-  if (lines_[r] != "skeleton") throw EMeshError("skeleton not found", lines_.Place(r));
-  const int skeletonLine = r;
-  r = ReadFrames(r + 1);
-  ++r;
-  if (r < lines_.Count() && lines_[r] == "triangles") {
-    ReadTriangles(r + 1, object);
+  if (skeleton_.RootBones.Count() > 0) {
+    SkipNodes();
+  } else {
+    ReadNodes();
+  }
+  text_.Next();
+  const char* const skeletonLine = text_.Mark();
+  Expect("skeleton", "skeleton not found");
+  ReadFrames();
+  text_.Next();
+  if (!text_.AtEnd() && text_.Line() == "triangles") {
+    text_.Next();
+    ReadTriangles(object);
     PoseAfterTriangles(skeletonLine, object);
   }
 }
 
+// Reads the current line as plain fields, or through SmdFields where it is not plain, and moves
+// on to the next line.
+template <class ReadPlain, class ReadFields>
+void SmdReader::ReadLine(const ReadPlain& readPlain, const ReadFields& readFields) {
+  SmdPlainLine line = text_.Plain();
+  if (readPlain(line)) {
+    text_.NextAfter(line);
+  } else {
+    readFields();
+    text_.Next();
+  }
+}
+
+// The current line must be line; the cursor moves past it.
+void SmdReader::Expect(std::string_view line, const char* error) {
+  if (text_.Line() != line) throw EMeshError(error, text_.Place());
+  text_.Next();
+}
+
 TSkeletonMeshObject& SmdReader::TargetMeshObject() {
-  bool model = false;
-  for (int i = 0; i < lines_.Count() && !model; ++i) model = SameTextIgnoringCase(lines_[i], "triangles");
-  if (model) {
+  if (text_.HasLineIgnoringCase("triangles")) {
     auto& object = mesh_.MeshObjects().AddNew<TSkeletonMeshObject>();
     object.Mode = mdmFaceGroups;
     object.SetBonesPerVertex(1);
     return object;
   }
-  if (mesh_.MeshObjects().Empty()) throw EMeshError("SMD is an animation, load model SMD first.", lines_.SourceName());
+  if (mesh_.MeshObjects().Empty()) throw EMeshError("SMD is an animation, load model SMD first.", text_.SourceName());
   auto* object = dynamic_cast<TSkeletonMeshObject*>(&mesh_.MeshObjects()[0]);
-  if (object == nullptr) throw EMeshError("SMD animation needs a skeleton mesh object", lines_.SourceName());
+  if (object == nullptr) throw EMeshError("SMD animation needs a skeleton mesh object", text_.SourceName());
   return *object;
 }
 
 // --- nodes
 
-int SmdReader::SkipNodes(int r) {
-  while (lines_[r] != "end") ++r;
-  return r;
+void SmdReader::SkipNodes() {
+  while (text_.Line() != "end") text_.Next();
 }
 
-int SmdReader::ReadNodes(int r) {
-  for (; lines_[r] != "end"; ++r) AddNode(r);
-  return r;
+void SmdReader::ReadNodes() {
+  for (; text_.Line() != "end"; text_.Next()) AddNode();
 }
 
-void SmdReader::AddNode(int r) {
+void SmdReader::AddNode() {
   SmdFields& fields = fields_;
-  fields.Read(r);
+  fields.Read();
   const std::int32_t id = fields.Integer(0);
   const std::string name(fields.Text(1));
   TSkeletonBoneList* parent = &skeleton_.RootBones;
@@ -163,16 +189,16 @@ void SmdReader::AddNode(int r) {
 
 // --- frames
 
-int SmdReader::ReadFrames(int r) {
+void SmdReader::ReadFrames() {
   const int firstFrame = skeleton_.Frames.Count();
-  while (lines_[r] != "end") r = ReadFrame(r);
+  while (text_.Line() != "end") ReadFrame();
   AddAnimation(firstFrame);
-  return r;
 }
 
-int SmdReader::ReadFrame(int r) {
-  const std::string_view timeLine = lines_[r];
-  if (timeLine.substr(0, 5) != "time ") throw EMeshError("time not found, got: " + std::string(timeLine), lines_.Place(r));
+// Bone lines start with a blank or a digit; the first other line ends the frame.
+void SmdReader::ReadFrame() {
+  const std::string_view timeLine = text_.Line();
+  if (timeLine.substr(0, 5) != "time ") throw EMeshError("time not found, got: " + std::string(timeLine), text_.Place());
   const int bones = skeleton_.BoneCount();
   TSkeletonFrame& frame = skeleton_.Frames.AddNew();
   frame.Position.Reserve(bones);
@@ -181,12 +207,12 @@ int SmdReader::ReadFrame(int r) {
   // An entry for a bone id at or past the bone count fails the frame anyway; such ids are not
   // padded up to, so a huge id costs no memory.
   bool tooMany = false;
-  for (++r; r < lines_.Count(); ++r) {
-    const std::string_view line = lines_[r];
-    if (line.empty() || (line[0] != ' ' && !std::isdigit(static_cast<unsigned char>(line[0])))) break;
+  text_.Next();
+  while (text_.FirstByte() == ' ' || std::isdigit(static_cast<unsigned char>(text_.FirstByte()))) {
     std::int32_t k = 0;
     TAffineVector position, rotation;
-    if (!ReadPlainBonePose(lines_.Plain(r), k, position, rotation)) ReadBonePoseFields(r, k, position, rotation);
+    ReadLine([&](SmdPlainLine& line) { return ReadPlainBonePose(line, k, position, rotation); },
+             [&] { ReadBonePoseFields(k, position, rotation); });
     if (tooMany || k >= bones || frame.Position.Count() >= bones) {
       tooMany = true;
       continue;
@@ -199,17 +225,16 @@ int SmdReader::ReadFrame(int r) {
     frame.Rotation.Add(rotation);
   }
   if (tooMany)
-    throw EMeshError("Invalid number of bones in frame " + std::to_string(skeleton_.Frames.Count()), lines_.Place(r));
+    throw EMeshError("Invalid number of bones in frame " + std::to_string(skeleton_.Frames.Count()), text_.Place());
   while (frame.Position.Count() < bones) {
     frame.Position.Add({});
     frame.Rotation.Add({});
   }
-  return r;
 }
 
-void SmdReader::ReadBonePoseFields(int r, std::int32_t& id, TAffineVector& position, TAffineVector& rotation) {
+void SmdReader::ReadBonePoseFields(std::int32_t& id, TAffineVector& position, TAffineVector& rotation) {
   SmdFields& fields = fields_;
-  fields.Read(r);
+  fields.Read();
   id = fields.Integer(0);
   position = {fields.Real(1), fields.Real(2), fields.Real(3)};
   rotation = {fields.Real(4), fields.Real(5), fields.Real(6)};
@@ -228,41 +253,50 @@ void SmdReader::AddAnimation(int firstFrame) {
 
 // --- triangles
 
-int SmdReader::ReadTriangles(int r, TSkeletonMeshObject& object) {
+void SmdReader::ReadTriangles(TSkeletonMeshObject& object) {
   if (object.BonesPerVertex() < 1) object.SetBonesPerVertex(1);
-  // Each triangle takes four of the lines left and adds three texture coordinates.
-  object.TexCoords.Reserve(object.TexCoords.Count() + (lines_.Count() - r) / 4 * 3);
   TFGVertexNormalTexIndexList* group = nullptr;
-  while (lines_[r] != "end") {
-    const std::string_view material = lines_[r];
+  for (bool first = true; text_.Line() != "end"; first = false) {
+    const char* const triangle = text_.Mark();
+    const std::string_view material = text_.Line();
     if (group == nullptr || group->MaterialName != material) {
       group = &object.FaceGroups.AddNew<TFGVertexNormalTexIndexList>();
       group->Mode = fgpTriangles;
       group->MaterialName = std::string(material);
       AddTextureMaterial(group->MaterialName);
     }
-    for (int corner = 1; corner <= 3; ++corner) ReadCorner(r + corner, object, *group);
-    r += 4;
+    text_.Next();
+    for (int corner = 0; corner < 3; ++corner) ReadCorner(object, *group);
+    if (first) ReserveForTriangles(object, triangle);
   }
-  return r;
 }
 
-void SmdReader::ReadCorner(int r, TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group) {
+// The first triangle's length tells about how many follow: room for them all saves regrowing
+// the lists and the vertex index as they fill.
+void SmdReader::ReserveForTriangles(TSkeletonMeshObject& object, const char* triangle) {
+  const std::size_t triangleBytes = static_cast<std::size_t>(text_.Mark() - triangle);
+  const auto corners = static_cast<int>(std::min<std::size_t>(3 * (text_.BytesLeft() / triangleBytes + 1), 1 << 26));
+  object.TexCoords.Reserve(object.TexCoords.Count() + corners);
+  object.ReserveVertices(corners);
+}
+
+void SmdReader::ReadCorner(TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group) {
   Corner corner;
-  if (!ReadPlainCorner(lines_.Plain(r), corner)) ReadCornerFields(r, corner);
+  const char* const line = text_.Mark();
+  ReadLine([&](SmdPlainLine& plain) { return ReadPlainCorner(plain, corner); }, [&] { ReadCornerFields(corner); });
   if (corner.bone != lastBone_) {
     if (bones_.count(corner.bone) == 0 && skeleton_.RootBones.BoneByID(corner.bone) == nullptr)
       throw EMeshError("Vertex bound to bone " + std::to_string(corner.bone) + ", which the skeleton does not have",
-                       lines_.Place(r));
+                       text_.PlaceAt(line));
     lastBone_ = corner.bone;
   }
   const int v = object.FindOrAddVertex(corner.bone, corner.position, corner.normal);
   group.Add(v, v, object.TexCoords.Add(corner.texCoord));
 }
 
-void SmdReader::ReadCornerFields(int r, Corner& corner) {
+void SmdReader::ReadCornerFields(Corner& corner) {
   SmdFields& fields = fields_;
-  fields.Read(r);
+  fields.Read();
   corner.bone = fields.Integer(fields.Count() >= 12 ? 10 : 0);
   corner.position = {fields.Real(1), fields.Real(2), fields.Real(3)};
   corner.normal = {fields.Real(4), fields.Real(5), fields.Real(6)};
@@ -285,14 +319,14 @@ void SmdReader::AddTextureMaterial(const std::string& name) {
   }
 }
 
-void SmdReader::PoseAfterTriangles(int skeletonLine, TSkeletonMeshObject& object) {
+void SmdReader::PoseAfterTriangles(const char* skeletonLine, TSkeletonMeshObject& object) {
   if (skeleton_.Frames.Empty() && !skeleton_.HasCurrentFrame())
-    throw EMeshError("SMD model has no skeleton frame", lines_.Place(skeletonLine));
+    throw EMeshError("SMD model has no skeleton frame", text_.PlaceAt(skeletonLine));
   try {
     skeleton_.ComputeBoneMatrices();
     object.BuildBindPoseMeshes();
   } catch (EMeshError& error) {
-    if (error.Place().empty()) error.SetPlace(lines_.SourceName());
+    if (error.Place().empty()) error.SetPlace(text_.SourceName());
     throw;
   }
 }
@@ -300,6 +334,6 @@ void SmdReader::PoseAfterTriangles(int skeletonLine, TSkeletonMeshObject& object
 }  // namespace
 
 void TGLSMDVectorFile::ReadModel(std::istream& stream) {
-  SmdLines lines = SmdLines::Read(stream, SourceName());
-  SmdReader(*this, lines).Read();
+  SmdText text = SmdText::Read(stream, SourceName());
+  SmdReader(*this, text).Read();
 }

@@ -13,7 +13,6 @@
 // holds no frame.
 #include "mesh/VectorFile.h"
 
-class SmdLines;
 class TSkeletonMeshObject;
 class TFGVertexNormalTexIndexList;
 

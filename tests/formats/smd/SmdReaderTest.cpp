@@ -6,6 +6,7 @@
 #include <random>
 
 #include "formats/smd/SMDVectorFile.h"
+#include "formats/smd/SmdNumbers.h"
 #include "formats/smd/SmdText.h"
 #include "mesh/MeshErrors.h"
 #include "platform/image/Image.h"
@@ -15,11 +16,48 @@
 
 namespace {
 
-TEST(SmdLines, CutAtCrLfAndCrLfAndEndAtNul) {
-  const auto lines = SplitSmdLines(std::string_view("a\rb\nc\r\nd\n\re\0f\ng", 16));
-  EXPECT_EQ((std::vector<std::string_view>{"a", "b", "c", "d", "", "e"}), lines);
-  EXPECT_EQ((std::vector<std::string_view>{"x", ""}), SplitSmdLines("x\n\n"));
-  EXPECT_TRUE(SplitSmdLines("").empty());
+SmdText TextOf(const std::string& text) {
+  std::istringstream stream(text);
+  return SmdText::Read(stream, "text.smd");
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  SmdText lines = TextOf(text);
+  std::vector<std::string> result;
+  for (; !lines.AtEnd(); lines.Next()) result.emplace_back(lines.Line());
+  return result;
+}
+
+TEST(SmdText, CutAtCrLfAndCrLfAndEndAtNul) {
+  EXPECT_EQ((std::vector<std::string>{"a", "b", "c", "d", "", "e"}), LinesOf(std::string("a\rb\nc\r\nd\n\re\0f\ng", 16)));
+  EXPECT_EQ((std::vector<std::string>{"x", ""}), LinesOf("x\n\n"));
+  EXPECT_TRUE(LinesOf("").empty());
+  const std::string longLine(200, 'x');
+  EXPECT_EQ((std::vector<std::string>{longLine, "y"}), LinesOf(longLine + "\r\ny"));
+}
+
+TEST(SmdText, PastTheLastLineIsAnIndexErrorNamingTheLine) {
+  SmdText text = TextOf("a\r\nb\rc\n");
+  for (int line = 0; line < 3; ++line) text.Next();
+  EXPECT_EQ(3, text.LineIndex());
+  EXPECT_EQ("text.smd, line 4", text.Place());
+  try {
+    text.Line();
+    FAIL();
+  } catch (const EListError& error) {
+    EXPECT_STREQ("List index out of bounds (3)", error.what());
+  }
+  EXPECT_THROW(text.Plain(), EListError);
+}
+
+TEST(SmdText, FindsALineOfAWordInAnyCase) {
+  const struct {
+    const char* text;
+    bool found;
+  } cases[] = {{"triangles", true},      {"a\nTriAngles\r\nb", true}, {"a\rTRIANGLES", true},
+               {"triangles \n", false},  {"xtriangles\n", false},      {"triangle\ns\n", false},
+               {"0 1 2\nend\n", false}, {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(c.found, TextOf(c.text).HasLineIgnoringCase("triangles")) << c.text;
 }
 
 TEST(SmdFields, SplitAtBlanksAndCommasWithQuotes) {
@@ -117,7 +155,8 @@ TEST(SmdPlainLines, ReadWhatTheFieldsRead) {
                                            "12345678.5", "0.12345678", "1234567.1234567", "0.000000", "-0.0", "-0", "007",
                                            "x", "1.5x", "\"q\"", "\"1.5 \"", "a\"b", "1,5", ",", "-", "+", "--1",
                                            "0.30000001192092896", "1.00000005960464477539062500"};
-  const std::vector<std::string> blanks = {" ", "  ", "\t", " \v "};
+  // Long runs of blanks carry fields across the 64-byte windows the plain reader classes.
+  const std::vector<std::string> blanks = {" ", "  ", "\t", " \v ", std::string(37, ' ')};
   std::mt19937 random(11);
   std::string text;
   for (int line = 0; line < 20000; ++line) {
@@ -130,27 +169,32 @@ TEST(SmdPlainLines, ReadWhatTheFieldsRead) {
     if (random() % 4 == 0) text += blanks[random() % blanks.size()];
     text += random() % 3 == 0 ? "\r\n" : "\n";
   }
-  const SmdLines lines(text, "random.smd");
+  SmdText lines = TextOf(text);
   std::vector<std::string_view> fields;
   std::deque<std::string> unescaped;
-  for (int index = 0; index < lines.Count(); ++index) {
-    SplitSmdFields(lines[index], fields, unescaped);
-    SmdPlainLine plain = lines.Plain(index);
+  while (!lines.AtEnd()) {
+    const std::string_view line = lines.Line();
+    SplitSmdFields(line, fields, unescaped);
+    SmdPlainLine plain = lines.Plain();
     std::int32_t integer = 0;
     std::int32_t expected = 0;
-    if (!plain.Integer(integer)) continue;
-    ASSERT_FALSE(fields.empty()) << lines[index];
-    ASSERT_TRUE(ParseSmdInteger(fields[0], expected)) << lines[index];
-    ASSERT_EQ(expected, integer) << lines[index];
-    std::size_t read = 1;
-    for (float real = 0; plain.Real(real); ++read) {
-      ASSERT_LT(read, fields.size()) << lines[index];
-      const float wanted = ParseSmdReal(fields[read]);
-      ASSERT_EQ(0, std::memcmp(&wanted, &real, sizeof real)) << lines[index] << " field " << read;
+    if (plain.Integer(integer)) {
+      ASSERT_FALSE(fields.empty()) << line;
+      ASSERT_TRUE(ParseSmdInteger(fields[0], expected)) << line;
+      ASSERT_EQ(expected, integer) << line;
+      std::size_t read = 1;
+      for (float real = 0; plain.Real(real); ++read) {
+        ASSERT_LT(read, fields.size()) << line;
+        const float wanted = ParseSmdReal(fields[read]);
+        ASSERT_EQ(0, std::memcmp(&wanted, &real, sizeof real)) << line << " field " << read;
+      }
+      if (plain.AtEnd()) {
+        EXPECT_EQ(read, fields.size()) << line;
+      }
     }
-    if (plain.AtEnd()) {
-      EXPECT_EQ(read, fields.size()) << lines[index];
-    }
+    // Wherever the plain reader stopped, it finds the end of its own line.
+    ASSERT_EQ(line.data() + line.size(), plain.LineEnd()) << line;
+    lines.NextAfter(plain);
   }
 }
 
