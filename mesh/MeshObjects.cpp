@@ -238,7 +238,7 @@ std::uint32_t Bits(float value) {
 
 // Four 64-bit lanes multiplied independently, then mixed, so that the hash costs a few cycles of
 // latency rather than one multiplication per word in a chain.
-std::uint32_t TSkeletonMeshObject::HashOf(const VertexKey& key) {
+inline std::uint32_t TSkeletonMeshObject::HashOf(const VertexKey& key) {
   std::uint64_t lanes[4];
   std::memcpy(lanes, key.bits, sizeof lanes);
   std::uint64_t hash = (lanes[0] ^ 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
@@ -251,19 +251,20 @@ std::uint32_t TSkeletonMeshObject::HashOf(const VertexKey& key) {
 }
 
 // With fewer than two bones per vertex only the bone id of the first pair takes part.
-TSkeletonMeshObject::VertexKey TSkeletonMeshObject::KeyOf(const TVertexBoneWeight& first, const TAffineVector& position,
-                                                          const TAffineVector& normal) const {
+inline TSkeletonMeshObject::VertexKey TSkeletonMeshObject::KeyOf(const TVertexBoneWeight& first,
+                                                                 const TAffineVector& position,
+                                                                 const TAffineVector& normal) const {
   return {{static_cast<std::uint32_t>(first.BoneID), bonesPerVertex_ >= 2 ? Bits(first.Weight) : 0u, Bits(position.x),
            Bits(position.y), Bits(position.z), Bits(normal.x), Bits(normal.y), Bits(normal.z)}};
 }
 
-TSkeletonMeshObject::VertexKey TSkeletonMeshObject::KeyOfVertex(int vertex) const {
+inline TSkeletonMeshObject::VertexKey TSkeletonMeshObject::KeyOfVertex(int vertex) const {
   return KeyOf(VerticesBonesWeights(vertex, 0), Positions[vertex], Normals[vertex]);
 }
 
 // The slot holding key, or the free slot where it would go. Each slot keeps its key's hash, so
 // that only a probable match fetches a vertex's key from the lists.
-std::size_t TSkeletonMeshObject::SlotOf(const VertexKey& key, std::uint32_t hash) const {
+inline std::size_t TSkeletonMeshObject::SlotOf(const VertexKey& key, std::uint32_t hash) const {
   const std::size_t mask = vertexSlots_.size() - 1;
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const VertexSlot& entry = vertexSlots_[slot];
@@ -305,6 +306,8 @@ void TSkeletonMeshObject::IndexVerticesUpTo(int count) {
   for (; indexedCount_ < count; ++indexedCount_) IndexVertex(indexedCount_);
 }
 
+// The vertex index is left to grow: sized for every corner it would outgrow the caches that keep
+// its probes cheap.
 void TSkeletonMeshObject::ReserveVertices(int count) {
   if (count <= 0) return;
   const int total = Positions.Count() + count;
@@ -312,9 +315,6 @@ void TSkeletonMeshObject::ReserveVertices(int count) {
   Normals.Reserve(total);
   weights_.reserve(static_cast<std::size_t>(total + TAffineVectorList::kGrowthStep) *
                    static_cast<std::size_t>(std::max(bonesPerVertex_, 1)));
-  std::size_t size = std::max<std::size_t>(vertexSlots_.size(), 64);
-  while (size <= (static_cast<std::size_t>(total) + 1) * 2) size *= 2;
-  if (size > vertexSlots_.size()) GrowVertexIndex(size);
 }
 
 int TSkeletonMeshObject::FindOrAddVertex(std::int32_t boneID, const TAffineVector& position,
@@ -325,7 +325,8 @@ int TSkeletonMeshObject::FindOrAddVertex(std::int32_t boneID, const TAffineVecto
     SetBonesPerVertex(1);
     return AddVertex(wanted, position, normal);
   }
-  IndexVerticesUpTo(count);
+  if (count != indexedCount_ || (static_cast<std::size_t>(count) + 1) * 2 >= vertexSlots_.size())
+    IndexVerticesUpTo(count);
   const bool inStep = weightCount_ == count && Positions.Count() == count && Normals.Count() == count;
   const VertexKey key = KeyOf(wanted, position, normal);
   const std::uint32_t hash = HashOf(key);

@@ -147,8 +147,8 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
   // 1. Finds in constant time through an index of the vertices; code that writes Positions,
   // Normals or the weights directly (not through this class) calls InvalidateVertexIndex().
   int FindOrAddVertex(std::int32_t boneID, const TAffineVector& position, const TAffineVector& normal);
-  // Makes room for count more vertices in the lists, the weight table and the vertex index, for
-  // a reader that knows about how many will come.
+  // Makes room for count more vertices in the lists and the weight table, for a reader that knows
+  // about how many may come.
   void ReserveVertices(int count);
   void InvalidateVertexIndex() {
     vertexSlots_.clear();
@@ -177,12 +177,13 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
     std::int32_t vertex = -1;  // -1: free
     std::uint32_t hash = 0;    // of the vertex's key
   };
-  static std::uint32_t HashOf(const VertexKey& key);
-  VertexKey KeyOf(const TVertexBoneWeight& first, const TAffineVector& position, const TAffineVector& normal) const;
-  VertexKey KeyOfVertex(int vertex) const;
+  [[gnu::always_inline]] static std::uint32_t HashOf(const VertexKey& key);
+  [[gnu::always_inline]] VertexKey KeyOf(const TVertexBoneWeight& first, const TAffineVector& position,
+                                         const TAffineVector& normal) const;
+  [[gnu::always_inline]] VertexKey KeyOfVertex(int vertex) const;
   void IndexVerticesUpTo(int count);
   void IndexVertex(int vertex);
-  std::size_t SlotOf(const VertexKey& key, std::uint32_t hash) const;
+  [[gnu::always_inline]] std::size_t SlotOf(const VertexKey& key, std::uint32_t hash) const;
   void GrowVertexIndex(std::size_t size);
   int AddVertex(const TVertexBoneWeight& first, const TAffineVector& position, const TAffineVector& normal);
   void ResizeWeightTable(int capacity, int bonesPerVertex);

@@ -60,6 +60,21 @@ inline bool NearFloatMidpoint(double d, std::uint64_t margin) {
 
 }  // namespace smd_numbers
 
+// The value of a real whose digits, read as one integer, stand fractionDigits places after the
+// point: false next to a float midpoint, where the general reader must round. Fifteen digits at
+// most, so that they are exact as a double and the product with the inverse power lies within
+// two ulps of the exact quotient.
+[[gnu::always_inline]] inline bool SmdRealFromDigits(std::uint64_t digits, int fractionDigits, bool negative,
+                                                     float& value) {
+  using namespace smd_numbers;
+  const double product = static_cast<double>(static_cast<std::int64_t>(digits)) * kInverses[fractionDigits];
+  if (NearFloatMidpoint(product, 4)) return false;
+  // The sign goes on as a bit, which keeps the sign of "-0" without a branch.
+  value = std::bit_cast<float>(std::bit_cast<std::uint32_t>(static_cast<float>(product)) |
+                               (static_cast<std::uint32_t>(negative) << 31));
+  return true;
+}
+
 // The leading digits of sixteen characters, lo holding the first eight: how many (up to 16) and
 // their value, which wraps past 19 digits.
 inline std::uint64_t LeadingDigitsValue(std::uint64_t lo, std::uint64_t hi, int& count) {
@@ -97,11 +112,7 @@ inline std::uint64_t LeadingDigitsValue(std::uint64_t lo, std::uint64_t hi, int&
   int digits = 0;
   const std::uint64_t significand = LeadingDigitsValue(closedLo, hi >> 8, digits);
   const int fraction = digits - whole;
-  if (fraction == 0 || digits == 15) return nullptr;
-  // Fourteen digits at most: exact as a double, and the product is within two ulps.
-  const double product = static_cast<double>(static_cast<std::int64_t>(significand)) * kInverses[fraction];
-  if (NearFloatMidpoint(product, 4)) return nullptr;
-  value = static_cast<float>(negative ? -product : product);
+  if (fraction == 0 || digits == 15 || !SmdRealFromDigits(significand, fraction, negative, value)) return nullptr;
   return at + digits + 1;
 }
 

@@ -13,8 +13,11 @@ class TGrowableList {
  public:
   static constexpr int kGrowthStep = 16;
 
-  int Add(const Item& item) {
-    if (Count() == capacity_) SetCapacity(capacity_ + kGrowthStep);
+  // Inlined where it is called: readers add an item per line, and the growth step is the rare
+  // path.
+  [[gnu::always_inline]] int Add(const Item& item) {
+    if (Count() == capacity_) [[unlikely]]
+      SetCapacity(capacity_ + kGrowthStep);
     items_.push_back(item);
     return Count() - 1;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -148,14 +149,17 @@ TEST(SmdNumbers, IntegersAreWholeDecimalFieldsThatFit32Bits) {
 
 // Whatever a plain line reads must be what the general splitting and parsing read, field by
 // field: random lines of numbers in many shapes, words, quotes, commas and blanks, each read as an
-// integer followed by reals until the plain reader gives up or the line ends.
+// integer followed by reals, eight at once and then one by one until the plain reader gives up or
+// the line ends.
 TEST(SmdPlainLines, ReadWhatTheFieldsRead) {
-  const std::vector<std::string> pieces = {"0", "-1", "+7", "12", "2147483647", "123456789", "1234567890", "0.5",
-                                           "-0.973687", "21.570000", "1.", ".5", "-.5", "1e5", "1.5E-3", "1e",
-                                           "12345678.5", "0.12345678", "1234567.1234567", "0.000000", "-0.0", "-0", "007",
-                                           "x", "1.5x", "\"q\"", "\"1.5 \"", "a\"b", "1,5", ",", "-", "+", "--1",
-                                           "0.30000001192092896", "1.00000005960464477539062500"};
-  // Long runs of blanks carry fields across the 64-byte windows the plain reader classes.
+  const std::vector<std::string> pieces = {
+      "0",          "-1",         "+7",        "12",        "2147483647", "123456789",  "1234567890",
+      "0.5",        "-0.973687",  "21.570000", "1.",        ".5",         "-.5",        "1e5",
+      "1.5E-3",     "1e",         "12345678.5", "0.12345678", "1234567.1234567", "0.000000", "-0.0",
+      "-0",         "007",        "x",         "1.5x",      "\"q\"",      "\"1.5 \"",   "a\"b",
+      "1,5",        ",",          "-",         "+",         "--1",        "1.2.3",      "-5.",
+      "123456789012345", "1234567890123456", "99999999.9999999", "0.0000001", "-1234.5678",
+      "0.30000001192092896", "1.00000005960464477539062500"};
   const std::vector<std::string> blanks = {" ", "  ", "\t", " \v ", std::string(37, ' ')};
   std::mt19937 random(11);
   std::string text;
@@ -164,24 +168,33 @@ TEST(SmdPlainLines, ReadWhatTheFieldsRead) {
     if (random() % 4 == 0) text += blanks[random() % blanks.size()];
     for (int field = 0; field < fields; ++field) {
       if (field > 0) text += blanks[random() % blanks.size()];
-      text += pieces[random() % pieces.size()];
+      // Every other line holds only reals of the common shapes, as model files do.
+      text += pieces[random() % (line % 2 == 0 ? pieces.size() : 3) + (line % 2 == 0 ? 0 : 7)];
     }
     if (random() % 4 == 0) text += blanks[random() % blanks.size()];
     text += random() % 3 == 0 ? "\r\n" : "\n";
   }
-  SmdText lines = TextOf(text);
+  std::string padded = text + std::string(SmdText::kPadding, '\0');
+  const char* const textEnd = padded.data() + text.size();
+  SmdText lines(std::string_view(padded.data(), text.size()), "random.smd");
   std::vector<std::string_view> fields;
   std::deque<std::string> unescaped;
-  while (!lines.AtEnd()) {
-    const std::string_view line = lines.Line();
-    SplitSmdFields(line, fields, unescaped);
-    SmdPlainLine plain = lines.Plain();
+  const auto readsLikeTheFields = [&](std::string_view line) {
+    SmdPlainLine plain(line.data(), textEnd);
     std::int32_t integer = 0;
     std::int32_t expected = 0;
     if (plain.Integer(integer)) {
       ASSERT_FALSE(fields.empty()) << line;
       ASSERT_TRUE(ParseSmdInteger(fields[0], expected)) << line;
       ASSERT_EQ(expected, integer) << line;
+      std::array<float, 8> reals{};
+      const std::size_t count = std::min(reals.size(), fields.size() - 1);
+      if (SmdPlainLine(plain).Reals({reals.data(), count})) {
+        for (std::size_t i = 0; i < count; ++i) {
+          const float wanted = ParseSmdReal(fields[i + 1]);
+          ASSERT_EQ(0, std::memcmp(&wanted, &reals[i], sizeof wanted)) << line << " field " << i + 1;
+        }
+      }
       std::size_t read = 1;
       for (float real = 0; plain.Real(real); ++read) {
         ASSERT_LT(read, fields.size()) << line;
@@ -194,7 +207,11 @@ TEST(SmdPlainLines, ReadWhatTheFieldsRead) {
     }
     // Wherever the plain reader stopped, it finds the end of its own line.
     ASSERT_EQ(line.data() + line.size(), plain.LineEnd()) << line;
-    lines.NextAfter(plain);
+  };
+  for (; !lines.AtEnd(); lines.Next()) {
+    const std::string_view line = lines.Line();
+    SplitSmdFields(line, fields, unescaped);
+    readsLikeTheFields(line);
   }
 }
 
