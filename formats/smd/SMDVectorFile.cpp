@@ -256,16 +256,17 @@ void SmdReader::AddAnimation(int firstFrame) {
 void SmdReader::ReadTriangles(TSkeletonMeshObject& object) {
   if (object.BonesPerVertex() < 1) object.SetBonesPerVertex(1);
   TFGVertexNormalTexIndexList* group = nullptr;
-  for (bool first = true; text_.Line() != "end"; first = false) {
-    const char* const triangle = text_.Mark();
+  for (bool first = true;; first = false) {
     const std::string_view material = text_.Line();
+    if (material == "end") break;
     if (group == nullptr || group->MaterialName != material) {
       group = &object.FaceGroups.AddNew<TFGVertexNormalTexIndexList>();
       group->Mode = fgpTriangles;
       group->MaterialName = std::string(material);
       AddTextureMaterial(group->MaterialName);
     }
-    text_.Next();
+    const char* const triangle = text_.Mark();
+    text_.NextAfter(material);
     for (int corner = 0; corner < 3; ++corner) ReadCorner(object, *group);
     if (first) ReserveForTriangles(object, triangle);
   }

@@ -38,6 +38,8 @@ class SmdText {
   void Next() { MovePast(LineEndFrom(at_)); }
   // On to the line after the one that line, read as plain fields from the current line, ends.
   void NextAfter(SmdPlainLine& line) { MovePast(line.LineEnd()); }
+  // On to the line after line, which Line() gave for the current line.
+  void NextAfter(std::string_view line) { MovePast(line.data() + line.size()); }
 
   // Where the current line starts, to name it in an error after the cursor has moved on.
   const char* Mark() const { return at_; }
