@@ -77,13 +77,14 @@ inline bool NearFloatMidpoint(double d, std::uint64_t margin) {
 
 // The leading digits of sixteen characters, lo holding the first eight: how many (up to 16) and
 // their value, which wraps past 19 digits.
+// Both words are always read, so that numbers of seven and of eight digits, which files mix,
+// cost no mispredicted branch.
 inline std::uint64_t LeadingDigitsValue(std::uint64_t lo, std::uint64_t hi, int& count) {
   using namespace smd_numbers;
-  count = LeadingDigits(lo);
-  if (count < 8) return DigitsValue(lo, count);
-  const int more = LeadingDigits(hi);
-  count += more;
-  return DigitsValue(lo, 8) * kPowers[more] + DigitsValue(hi, more);
+  const int first = LeadingDigits(lo);
+  const int more = LeadingDigits(hi) & -(first >> 3);
+  count = first + more;
+  return DigitsValue(lo, first) * kPowers[more] + DigitsValue(hi, more);
 }
 
 // The common shapes of reals in model files, an optional minus sign and digits, maybe with a
