@@ -50,10 +50,11 @@ class TGLBaseMesh : public TGLMaterialObject {
   // throws EFOpenError("File not found: \"NAME\"") before anything is cleared; any other open
   // failure throws EFOpenError too. See LoadMeshStream.
   void LoadMeshFile(const std::string& fileName);
-  // Clears the model, then reads stream with the reader registered for fileName's extension
-  // (EInvalidVectorFile when none, after the clear). A reader's error propagates; what it added
-  // stays and the after-load steps (auto scaling, auto centering, AfterMeshLoaded) do not run.
-  virtual void LoadMeshStream(const std::string& fileName, std::istream& stream);
+  // Clears the model (ClearModel), then reads stream with the reader registered for fileName's
+  // extension (EInvalidVectorFile when none, after the clear). A reader's error propagates; what
+  // it added stays and the after-load steps (auto scaling, auto centering, AfterMeshLoaded) do
+  // not run.
+  void LoadMeshStream(const std::string& fileName, std::istream& stream);
   // Read into the existing model without clearing; only AfterMeshLoaded runs afterwards.
   void AddMeshFile(const std::string& fileName);
   void AddMeshStream(const std::string& fileName, std::istream& stream);
@@ -87,8 +88,9 @@ class TGLBaseMesh : public TGLMaterialObject {
  protected:
   // After every successful load: marks the structure changed.
   virtual void AfterMeshLoaded();
-  // Clears the model: mesh objects (after dropping their caches) and skeleton.
-  void ClearModel();
+  // Clears the model at the start of a load that replaces it: mesh objects (after dropping
+  // their caches) and skeleton.
+  virtual void ClearModel();
 
  private:
   void ReadWithFormat(const std::string& fileName, std::istream& stream);
