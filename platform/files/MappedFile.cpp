@@ -13,21 +13,6 @@ namespace {
 // What a moved-from mapping shows: an empty text with its padding.
 constexpr char kNoText[MappedFile::kZeroPadding] = {};
 
-// Closes a descriptor on every path out of Open; the mapping outlives it.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 bool IsRegularFile(const struct stat& status) { return S_ISREG(status.st_mode); }
 
 }  // namespace
@@ -38,9 +23,17 @@ std::optional<MappedFile> MappedFile::Open(const std::string& path) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0 || !IsRegularFile(status)) return std::nullopt;
   // Non-blocking, in case the name was replaced by a pipe in the meantime.
-  const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !IsRegularFile(status)) return std::nullopt;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::optional<MappedFile> mapping = Map(fd);
+  // The mapping does not need the descriptor any more.
+  close(fd);
+  return mapping;
+}
 
+std::optional<MappedFile> MappedFile::Map(int fd) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !IsRegularFile(status)) return std::nullopt;
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   const auto fileSize = static_cast<std::size_t>(status.st_size);
   if (static_cast<unsigned long long>(status.st_size) > std::numeric_limits<std::size_t>::max() - 2 * page)
@@ -51,8 +44,7 @@ std::optional<MappedFile> MappedFile::Open(const std::string& path) {
   void* region = mmap(nullptr, regionSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (region == MAP_FAILED) return std::nullopt;
   // Populated at once: one call is cheaper than a fault per page while parsing.
-  if (fileSize != 0 && mmap(region, fileSize, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, file.Get(), 0) ==
-                            MAP_FAILED) {
+  if (fileSize != 0 && mmap(region, fileSize, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0) == MAP_FAILED) {
     munmap(region, regionSize);
     return std::nullopt;
   }

@@ -34,6 +34,8 @@ class MappedFile {
  private:
   MappedFile(const char* region, std::size_t regionSize, std::size_t fileSize)
       : region_(region), regionSize_(regionSize), text_(region, fileSize) {}
+  // The file open as fd, which stays open and the caller's.
+  static std::optional<MappedFile> Map(int fd);
   void Release() noexcept;
 
   const char* region_ = nullptr;  // the whole reservation, unmapped on destruction
