@@ -163,12 +163,10 @@ void TGLActor::SwitchToAnimation(TActorAnimation& animation, bool smooth) {
 
 // --- loading
 
-void TGLActor::LoadMeshStream(const std::string& fileName, std::istream& stream) {
-  if (!fileName.empty()) {
-    targetSmoothAnimation_ = nullptr;
-    Animations.Clear();
-  }
-  TGLBaseMesh::LoadMeshStream(fileName, stream);
+void TGLActor::ClearModel() {
+  targetSmoothAnimation_ = nullptr;
+  Animations.Clear();
+  TGLBaseMesh::ClearModel();
 }
 
 void TGLActor::AfterMeshLoaded() {

@@ -105,13 +105,14 @@ class TGLActor : public TGLBaseMesh {
   TActorAnimation* TargetSmoothAnimation() const { return targetSmoothAnimation_; }
 
   // --- overrides
-  void LoadMeshStream(const std::string& fileName, std::istream& stream) override;
   void DoProgress(const TProgressTimes& times) override;
   void DrawMeshGeometry(TRenderContextInfo& rci) override;
   void PrepareBuildList(TRenderContextInfo&) override {}
 
  protected:
   void AfterMeshLoaded() override;
+  // Also forgets the animations: they name frames of the model being replaced.
+  void ClearModel() override;
 
  private:
   void FireFrameChanged();

@@ -6,30 +6,15 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 #include "mesh/MeshErrors.h"
+#include "mesh/ModelFile.h"
 #include "platform/math/VectorGeometry.h"
 #include "platform/scene/GLMaterial.h"
 #include "platform/scene/GLScene.h"
 
 namespace {
-
-std::ifstream OpenModelFile(const std::string& fileName) {
-  std::error_code error;
-  const auto status = std::filesystem::status(fileName, error);
-  if (status.type() == std::filesystem::file_type::not_found)
-    throw EFOpenError("File not found: \"" + fileName + "\"", fileName);
-  std::ifstream stream;
-  if (status.type() != std::filesystem::file_type::directory) stream.open(fileName, std::ios::binary);
-  if (!stream.is_open()) {
-    const std::string reason =
-        status.type() == std::filesystem::file_type::directory ? "Is a directory" : std::strerror(errno);
-    throw EFOpenError("Cannot open file \"" + fileName + "\". " + reason, fileName);
-  }
-  return stream;
-}
 
 // Holds the scene in its update state for one read, whatever the read's outcome.
 class SceneUpdate {
@@ -124,39 +109,44 @@ void TGLBaseMesh::ClearModel() {
   skeleton_.Clear();
 }
 
-void TGLBaseMesh::ReadWithFormat(const std::string& fileName, std::istream& stream) {
+void TGLBaseMesh::ReadWithFormat(const std::string& fileName, const TReadStep& read) {
   const TVectorFileClass vectorFileClass = FindMeshFormat(fileName);
   const std::unique_ptr<TVectorFile> reader = vectorFileClass(*this);
   reader->SetSourceName(fileName);
   reader->SetNormalsOrientation(normalsOrientation_);
   SceneUpdate update(Scene());
-  reader->ReadModel(stream);
+  read(*reader);
 }
 
-void TGLBaseMesh::LoadMeshFile(const std::string& fileName) {
-  if (fileName.empty()) return;
-  std::ifstream stream = OpenModelFile(fileName);
-  LoadMeshStream(fileName, stream);
-}
-
-void TGLBaseMesh::LoadMeshStream(const std::string& fileName, std::istream& stream) {
-  if (fileName.empty()) return;
+void TGLBaseMesh::ReplaceModel(const std::string& fileName, const TReadStep& read) {
   ClearModel();
-  ReadWithFormat(fileName, stream);
+  ReadWithFormat(fileName, read);
   PerformAutoScaling();
   PerformAutoCentering();
   AfterMeshLoaded();
 }
 
+void TGLBaseMesh::LoadMeshFile(const std::string& fileName) {
+  if (fileName.empty()) return;
+  TModelFile file(fileName);
+  ReplaceModel(fileName, [&file](TVectorFile& reader) { reader.ReadModelFile(file); });
+}
+
+void TGLBaseMesh::LoadMeshStream(const std::string& fileName, std::istream& stream) {
+  if (fileName.empty()) return;
+  ReplaceModel(fileName, [&stream](TVectorFile& reader) { reader.ReadModel(stream); });
+}
+
 void TGLBaseMesh::AddMeshFile(const std::string& fileName) {
   if (fileName.empty()) return;
-  std::ifstream stream = OpenModelFile(fileName);
-  AddMeshStream(fileName, stream);
+  TModelFile file(fileName);
+  ReadWithFormat(fileName, [&file](TVectorFile& reader) { reader.ReadModelFile(file); });
+  AfterMeshLoaded();
 }
 
 void TGLBaseMesh::AddMeshStream(const std::string& fileName, std::istream& stream) {
   if (fileName.empty()) return;
-  ReadWithFormat(fileName, stream);
+  ReadWithFormat(fileName, [&stream](TVectorFile& reader) { reader.ReadModel(stream); });
   AfterMeshLoaded();
 }
 

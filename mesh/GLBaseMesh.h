@@ -5,6 +5,7 @@
 // Ownership: the base mesh owns its mesh objects, face groups and skeleton. The material
 // libraries are not owned: the base mesh watches its own and lightmap libraries and forgets them
 // when they are destroyed. Loads throw EMeshError (MeshErrors.h); see LoadMeshFile.
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -46,14 +47,16 @@ class TGLBaseMesh : public TGLMaterialObject {
   bool SkipMissingTextures = false;
 
   // --- loading and saving
-  // Replaces the model with the file's contents; an empty name does nothing. A missing file
-  // throws EFOpenError("File not found: \"NAME\"") before anything is cleared; any other open
-  // failure throws EFOpenError too. See LoadMeshStream.
+  // Replaces the model with the file's contents; an empty name does nothing. The file is opened
+  // as a TModelFile (ModelFile.h) before anything else: a missing file throws EFOpenError("File
+  // not found: \"NAME\"") before anything is cleared; any other open failure throws EFOpenError
+  // too. Then the steps of LoadMeshStream run, with the reader's ReadModelFile.
   void LoadMeshFile(const std::string& fileName);
-  // Clears the model, then reads stream with the reader registered for fileName's extension
-  // (EInvalidVectorFile when none, after the clear). A reader's error propagates; what it added
-  // stays and the after-load steps (auto scaling, auto centering, AfterMeshLoaded) do not run.
-  virtual void LoadMeshStream(const std::string& fileName, std::istream& stream);
+  // Clears the model (ClearModel), then reads stream with the reader registered for fileName's
+  // extension (EInvalidVectorFile when none, after the clear). A reader's error propagates; what
+  // it added stays and the after-load steps (auto scaling, auto centering, AfterMeshLoaded) do
+  // not run.
+  void LoadMeshStream(const std::string& fileName, std::istream& stream);
   // Read into the existing model without clearing; only AfterMeshLoaded runs afterwards.
   void AddMeshFile(const std::string& fileName);
   void AddMeshStream(const std::string& fileName, std::istream& stream);
@@ -87,11 +90,15 @@ class TGLBaseMesh : public TGLMaterialObject {
  protected:
   // After every successful load: marks the structure changed.
   virtual void AfterMeshLoaded();
-  // Clears the model: mesh objects (after dropping their caches) and skeleton.
-  void ClearModel();
+  // Clears the model at the start of a load that replaces it: mesh objects (after dropping
+  // their caches) and skeleton.
+  virtual void ClearModel();
 
  private:
-  void ReadWithFormat(const std::string& fileName, std::istream& stream);
+  // Hands the reader its input: the stream or the file being loaded.
+  using TReadStep = std::function<void(TVectorFile& reader)>;
+  void ReplaceModel(const std::string& fileName, const TReadStep& read);
+  void ReadWithFormat(const std::string& fileName, const TReadStep& read);
   void WatchLibrary(TGLMaterialLibrary*& slot, int& token, TGLMaterialLibrary* library);
   void RenderGeometryPasses(TRenderContextInfo& rci);
 

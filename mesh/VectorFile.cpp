@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "mesh/MeshErrors.h"
+#include "mesh/ModelFile.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ std::string UpperCase(std::string text) {
 }
 
 }  // namespace
+
+void TVectorFile::ReadModelFile(TModelFile& file) { ReadModel(file.Stream()); }
 
 void TVectorFile::WriteModel(std::ostream&) { throw EMeshError("Saving is not supported", sourceName_); }
 

@@ -2,8 +2,8 @@
 // Model file readers and the process-wide registry that picks one by file extension.
 //
 // Streams: a reader reads a std::istream from its current position (a text reader may read it
-// whole into memory; the base mesh opens files in binary mode) and a writer writes a
-// std::ostream. Tests and fuzzers hand readers a std::istringstream.
+// whole into memory) and a writer writes a std::ostream. Tests and fuzzers hand readers a
+// std::istringstream. Files come as a TModelFile (ModelFile.h), usually mapped into memory.
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -13,12 +13,14 @@
 #include "mesh/MeshTypes.h"
 
 class TGLBaseMesh;
+class TModelFile;
 
 enum TDataFileCapability : unsigned { dfcRead = 1u << 0, dfcWrite = 1u << 1 };
 
 // A reader lives for one read or write: the base mesh creates it with itself as owner, sets the
-// source name and normals orientation, calls ReadModel or WriteModel once and frees it. Bad data
-// throws an EMeshError (MeshErrors.h); what was added to the model before the error stays.
+// source name and normals orientation, calls ReadModelFile, ReadModel or WriteModel once and
+// frees it. Bad data throws an EMeshError (MeshErrors.h); what was added to the model before the
+// error stays.
 class TVectorFile {
  public:
   explicit TVectorFile(TGLBaseMesh& owner) : owner_(owner) {}
@@ -34,6 +36,10 @@ class TVectorFile {
 
   virtual unsigned Capabilities() const { return dfcRead; }
   virtual void ReadModel(std::istream& stream) = 0;
+  // Reads the file's bytes from its start; by default ReadModel(file.Stream()). A reader that
+  // reads whole texts may instead read file.Mapping() in place when it is not nullptr (the
+  // mapping lives until the call returns) and fall back to the stream otherwise.
+  virtual void ReadModelFile(TModelFile& file);
   // Readers without dfcWrite throw EMeshError("Saving is not supported").
   virtual void WriteModel(std::ostream& stream);
 
