@@ -11,6 +11,7 @@
 #include "formats/smd/SmdText.h"
 #include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
+#include "mesh/ModelFile.h"
 #include "platform/scene/GLMaterial.h"
 #include "platform/scene/GLTextureFile.h"
 
@@ -336,5 +337,14 @@ void SmdReader::PoseAfterTriangles(const char* skeletonLine, TSkeletonMeshObject
 
 void TGLSMDVectorFile::ReadModel(std::istream& stream) {
   SmdText text = SmdText::Read(stream, SourceName());
+  SmdReader(*this, text).Read();
+}
+
+// A mapped file is read in place: its zero padding is what the text's readers need after it.
+void TGLSMDVectorFile::ReadModelFile(TModelFile& file) {
+  static_assert(MappedFile::kZeroPadding >= SmdText::kPadding);
+  const MappedFile* mapping = file.Mapping();
+  if (mapping == nullptr) return ReadModel(file.Stream());
+  SmdText text(mapping->Text(), SourceName());
   SmdReader(*this, text).Read();
 }

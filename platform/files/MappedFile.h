@@ -3,7 +3,7 @@
 // place instead of copying them into a buffer first.
 //
 // At least kZeroPadding zero bytes are readable right after Text(), whatever the file's size
-// (none, odd, a whole number of pages): a scanner may look a few bytes ahead, or stop at a zero,
+// (odd or a whole number of pages): a scanner may look a few bytes ahead, or stop at a zero,
 // without checking the end first. The mapping is private and read-only: writes to the file made
 // while it is mapped may or may not show, and a file truncated while mapped makes reads of the
 // lost pages fault (SIGBUS), as with any file mapping.
@@ -17,8 +17,8 @@ class MappedFile {
   static constexpr std::size_t kZeroPadding = 64;
 
   // The file at path mapped whole, or none when it cannot be mapped: it does not exist or cannot
-  // be opened, it is not a regular file (a pipe, a device, a folder), or the system refuses the
-  // mapping. A caller then reads the file as a stream, which reports why it cannot be opened.
+  // be opened, it is not a regular file (a pipe, a device, a folder), it tells a size of 0 (empty,
+  // or a /proc file whose size says nothing), or the system refuses the mapping. A caller then reads the file as a stream, which reports why it cannot be opened.
   static std::optional<MappedFile> Open(const std::string& path);
 
   MappedFile(MappedFile&& other) noexcept;

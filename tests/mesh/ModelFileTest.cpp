@@ -92,7 +92,7 @@ TEST_F(ModelFileTest, RegularFilesAreMappedAndOtherFilesStreamed) {
     std::string bytes;
   } cases[] = {
       {Write("model.smd", bytes), true, bytes},
-      {Write("empty.smd", ""), true, ""},
+      {Write("empty.smd", ""), false, ""},
       {Path("pipe.smd"), false, bytes},
       {"/dev/null", false, ""},
   };

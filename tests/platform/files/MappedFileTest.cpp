@@ -34,7 +34,7 @@ class MappedFileTest : public ::testing::Test {
 
 TEST_F(MappedFileTest, HoldsTheFileFollowedByZerosWhateverItsSize) {
   // A whole number of pages leaves no tail in the last page: the zeros must come from beyond it.
-  const std::size_t sizes[] = {0, 1, 1001, page_ - 1, page_, 3 * page_};
+  const std::size_t sizes[] = {1, 1001, page_ - 1, page_, 3 * page_};
   for (const std::size_t size : sizes) {
     SCOPED_TRACE(size);
     const std::string name = "model" + std::to_string(size);
@@ -50,6 +50,7 @@ TEST_F(MappedFileTest, OnlyExistingRegularFilesAreMapped) {
   ASSERT_EQ(0, mkfifo(Path("pipe").c_str(), 0600));
   ASSERT_EQ(0, symlink(Path("loop").c_str(), Path("loop").c_str()));
   Write("model", 10);
+  Write("empty", 0);
   ASSERT_EQ(0, symlink(Path("model").c_str(), Path("link").c_str()));
   const struct {
     std::string path;
@@ -58,6 +59,8 @@ TEST_F(MappedFileTest, OnlyExistingRegularFilesAreMapped) {
       // The pipe has no writer: opening it to look would block.
       {Path("pipe"), false}, {"/dev/null", false}, {Path(""), false} /* the folder */,
       {Path("missing"), false}, {Path("loop"), false}, {Path("link"), true},
+      // Files of the kernel's own (/proc) tell a size of 0 whatever they hold: they are streamed.
+      {Path("empty"), false}, {"/proc/self/status", false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.mapped, MappedFile::Open(c.path).has_value()) << c.path;
 }
