@@ -228,19 +228,16 @@ void TSkeletonMeshObject::Translate(const TAffineVector& delta) {
 
 namespace {
 
-std::uint32_t Bits(float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
+std::uint64_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+std::uint64_t Pair(std::uint64_t low, std::uint64_t high) { return low | (high << 32); }
 
 }  // namespace
 
 // Four 64-bit lanes multiplied independently, then mixed, so that the hash costs a few cycles of
 // latency rather than one multiplication per word in a chain.
 inline std::uint32_t TSkeletonMeshObject::HashOf(const VertexKey& key) {
-  std::uint64_t lanes[4];
-  std::memcpy(lanes, key.bits, sizeof lanes);
+  const std::uint64_t* lanes = key.lanes;
   std::uint64_t hash = (lanes[0] ^ 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
   hash ^= std::rotl((lanes[1] ^ 0xC2B2AE3D27D4EB4Full) * 0x94D049BB133111EBull, 17);
   hash ^= std::rotl((lanes[2] ^ 0x165667B19E3779F9ull) * 0xBF58476D1CE4E5B9ull, 31);
@@ -254,8 +251,9 @@ inline std::uint32_t TSkeletonMeshObject::HashOf(const VertexKey& key) {
 inline TSkeletonMeshObject::VertexKey TSkeletonMeshObject::KeyOf(const TVertexBoneWeight& first,
                                                                  const TAffineVector& position,
                                                                  const TAffineVector& normal) const {
-  return {{static_cast<std::uint32_t>(first.BoneID), bonesPerVertex_ >= 2 ? Bits(first.Weight) : 0u, Bits(position.x),
-           Bits(position.y), Bits(position.z), Bits(normal.x), Bits(normal.y), Bits(normal.z)}};
+  return {{Pair(static_cast<std::uint32_t>(first.BoneID), bonesPerVertex_ >= 2 ? Bits(first.Weight) : 0u),
+           Pair(Bits(position.x), Bits(position.y)), Pair(Bits(position.z), Bits(normal.x)),
+           Pair(Bits(normal.y), Bits(normal.z))}};
 }
 
 inline TSkeletonMeshObject::VertexKey TSkeletonMeshObject::KeyOfVertex(int vertex) const {

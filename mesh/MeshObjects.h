@@ -169,8 +169,10 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
   static constexpr int kMaxBonesPerVertex = 64;
 
  private:
+  // The bit patterns of bone id, weight, position and normal, two to a lane: built and hashed in
+  // registers, never stored and read back in another width.
   struct VertexKey {
-    std::uint32_t bits[8];
+    std::uint64_t lanes[4];
     friend bool operator==(const VertexKey&, const VertexKey&) = default;
   };
   struct VertexSlot {
