@@ -107,6 +107,14 @@ inline std::uint64_t LeadingDigitsValue(std::uint64_t lo, std::uint64_t hi, int&
     value = negative ? -magnitude : magnitude;
     return at + whole;
   }
+  // Six decimals, as printf's "%f" writes them and nearly every exporter uses: the digits after
+  // the point are a word of their own.
+  const std::uint64_t decimals = Load64(at + whole + 1);
+  if (LeadingDigits(decimals) == 6) {
+    const std::uint64_t significand = DigitsValue(lo, whole) * 1000000 + DigitsValue(decimals, 6);
+    if (!SmdRealFromDigits(significand, 6, negative, value)) return nullptr;
+    return at + whole + 7;
+  }
   // Closing the point's gap makes one run of the digits on both sides.
   const std::uint64_t before = (std::uint64_t{1} << (8 * whole)) - 1;
   const std::uint64_t closedLo = (lo & before) | ((lo >> 8) & ~before) | (hi << 56);

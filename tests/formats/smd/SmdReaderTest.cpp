@@ -113,12 +113,22 @@ TEST(SmdNumbers, RealsRoundLikeACorrectlyRoundingParser) {
       return;
     }
     EXPECT_EQ(std::memcmp(&expected, &parsed, sizeof parsed), 0) << text << " gave " << parsed << " not " << expected;
+    // The plain line's short readers must round alike wherever they take the field.
+    const std::string line = text + std::string(SmdText::kPadding, '\0');
+    float plain = 0;
+    if (SmdPlainLine(line.data(), line.data() + text.size()).Real(plain)) {
+      EXPECT_EQ(std::memcmp(&expected, &plain, sizeof plain), 0) << text << " read plain as " << plain;
+    }
   };
   for (int i = 0; i < 200000; ++i) {
     const int whole = static_cast<int>(random() % 4000) - 2000;
     const int fraction = static_cast<int>(random() % 1000000);
     char text[64];
     std::snprintf(text, sizeof text, "%d.%06d", whole, fraction);
+    check(text);
+    // Six decimals after up to seven whole digits, either sign, as exporters write them.
+    std::snprintf(text, sizeof text, "%s%llu.%06d", random() % 2 == 0 ? "-" : "",
+                  static_cast<unsigned long long>(random() % (std::uint64_t{1} << (random() % 24))), fraction);
     check(text);
     std::snprintf(text, sizeof text, "%llu.%llue%d", static_cast<unsigned long long>(random() % 100000000000ull),
                   static_cast<unsigned long long>(random() % 1000000000ull), static_cast<int>(random() % 60) - 30);
