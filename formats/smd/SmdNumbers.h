@@ -1,7 +1,7 @@
 #pragma once
-// The numbers of SMD fields: the general readers for any field, and the pieces of the short-field
-// readers for the shapes that make up nearly all of a model ("-0.973687", "21.570000", "12"),
-// which read eight characters at a time without a branch per character.
+// The numbers of SMD fields: the general readers for any field, and short readers for the shapes
+// that make up nearly all of a model ("-0.973687", "21.570000", "12"), which read eight
+// characters at a time without a branch per character.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -76,9 +76,8 @@ inline bool NearFloatMidpoint(double d, std::uint64_t margin) {
 }
 
 // The leading digits of sixteen characters, lo holding the first eight: how many (up to 16) and
-// their value, which wraps past 19 digits.
-// Both words are always read, so that numbers of seven and of eight digits, which files mix,
-// cost no mispredicted branch.
+// their value. Both words are always read, so that numbers of seven and of eight digits, which
+// files mix, cost no mispredicted branch.
 inline std::uint64_t LeadingDigitsValue(std::uint64_t lo, std::uint64_t hi, int& count) {
   using namespace smd_numbers;
   const int first = LeadingDigits(lo);
@@ -91,8 +90,8 @@ inline std::uint64_t LeadingDigitsValue(std::uint64_t lo, std::uint64_t hi, int&
 // point ("-0.973687", "12"), fifteen digits at most, read a word at a time instead of with a
 // mispredicted branch at the end of each run of digits. The end of the match, or nullptr for any
 // other shape and for values next to a float midpoint: the general reader then reads the field.
-// Sixteen bytes must be readable from at, and the byte after a line is neither a digit nor a
-// point.
+// Sixteen bytes must be readable past the sign, and the byte after a line is neither a digit nor
+// a point.
 [[gnu::always_inline]] inline const char* ReadShortSmdReal(const char* at, float& value) {
   using namespace smd_numbers;
   const bool negative = *at == '-';
@@ -126,7 +125,7 @@ inline std::uint64_t LeadingDigitsValue(std::uint64_t lo, std::uint64_t hi, int&
 }
 
 // A decimal integer of one to eight digits after an optional sign, which always fits 32 bits:
-// the end of its digits, or nullptr. Eight bytes must be readable from at.
+// the end of its digits, or nullptr. Eight bytes must be readable past the sign.
 [[gnu::always_inline]] inline const char* ReadShortSmdInteger(const char* at, std::int32_t& value) {
   using namespace smd_numbers;
   const bool negative = *at == '-';

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <istream>
+#include <optional>
 
 #include "formats/smd/SmdByteClasses.h"
 #include "formats/smd/SmdNumbers.h"
@@ -54,27 +55,36 @@ SmdText::SmdText(std::unique_ptr<char[]> text, std::size_t size, std::string sou
   owned_ = std::move(text);
 }
 
+namespace {
+
+// How many bytes the stream holds from its current position, when it can tell.
+std::optional<std::size_t> BytesAhead(std::istream& stream) {
+  const std::istream::pos_type start = stream.tellg();
+  if (start == std::istream::pos_type(-1) || !stream.seekg(0, std::ios::end)) return std::nullopt;
+  const std::istream::pos_type end = stream.tellg();
+  stream.seekg(start);
+  if (end == std::istream::pos_type(-1) || end < start || !stream) return std::nullopt;
+  return static_cast<std::size_t>(end - start);
+}
+
+}  // namespace
+
 // Straight into the buffer when the stream can tell its size; in chunks otherwise.
 SmdText SmdText::Read(std::istream& stream, std::string sourceName) {
-  std::string chunks;
+  std::unique_ptr<char[]> text;
   std::size_t size = 0;
-  const std::istream::pos_type start = stream.tellg();
-  if (start != std::istream::pos_type(-1) && stream.seekg(0, std::ios::end)) {
-    const std::istream::pos_type end = stream.tellg();
-    stream.seekg(start);
-    if (end != std::istream::pos_type(-1) && end >= start) size = static_cast<std::size_t>(end - start);
+  if (const std::optional<std::size_t> ahead = BytesAhead(stream)) {
+    text = std::make_unique_for_overwrite<char[]>(*ahead + kPadding);
+    stream.read(text.get(), static_cast<std::streamsize>(*ahead));
+    size = static_cast<std::size_t>(stream.gcount());
   } else {
     stream.clear();
+    std::string chunks;
     char buffer[1 << 16];
     while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0)
       chunks.append(buffer, static_cast<std::size_t>(stream.gcount()));
     size = chunks.size();
-  }
-  auto text = std::make_unique_for_overwrite<char[]>(size + kPadding);
-  if (chunks.empty()) {
-    stream.read(text.get(), static_cast<std::streamsize>(size));
-    size = static_cast<std::size_t>(stream.gcount());
-  } else {
+    text = std::make_unique_for_overwrite<char[]>(size + kPadding);
     std::copy(chunks.begin(), chunks.end(), text.get());
   }
   std::fill_n(text.get() + size, kPadding, '\0');
