@@ -95,12 +95,6 @@ void TFGVertexIndexList::Reverse() { ReverseList(VertexIndices); }
 
 // --- TFGVertexNormalTexIndexList
 
-void TFGVertexNormalTexIndexList::Add(std::int32_t vertex, std::int32_t normal, std::int32_t texCoord) {
-  VertexIndices.Add(vertex);
-  NormalIndices.Add(normal);
-  TexCoordIndices.Add(texCoord);
-}
-
 std::int32_t TFGVertexNormalTexIndexList::NormalIndex(int corner) const {
   return NormalIndices.Empty() ? VertexIndices[corner] : NormalIndices[corner];
 }

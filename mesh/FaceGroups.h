@@ -85,7 +85,12 @@ class TFGVertexNormalTexIndexList : public TFGVertexIndexList {
   TIntegerList NormalIndices;    // empty: the vertex indices serve
   TIntegerList TexCoordIndices;  // empty: the vertex indices serve
 
-  void Add(std::int32_t vertex, std::int32_t normal, std::int32_t texCoord);
+  // Inline: readers add a corner per line.
+  void Add(std::int32_t vertex, std::int32_t normal, std::int32_t texCoord) {
+    VertexIndices.Add(vertex);
+    NormalIndices.Add(normal);
+    TexCoordIndices.Add(texCoord);
+  }
 
   void BuildList(TRenderContextInfo& rci) override;
   void AddToTriangles(TAffineVectorList& positions, TAffineVectorList* texCoords,

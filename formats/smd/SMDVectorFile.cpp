@@ -31,20 +31,21 @@ int Depth(const TSkeletonBone& bone) {
   return depth;
 }
 
-// What a corner line of the triangles section gives.
+// What a corner line of the triangles section gives: its bone, then position, normal and texture
+// coordinates. The numbers stay as read until the vertex is looked up, by when the stores that
+// wrote them one by one have drained and can be read back as vectors.
 struct Corner {
   std::int32_t bone = 0;
-  TAffineVector position, normal, texCoord;
+  float reals[8];
+  TAffineVector Position() const { return {reals[0], reals[1], reals[2]}; }
+  TAffineVector Normal() const { return {reals[3], reals[4], reals[5]}; }
+  TAffineVector TexCoord() const { return {reals[6], reals[7], 0}; }
 };
 
 // A corner line of plain fields: bone, position, normal, texture coordinates, and on lines of 12
 // fields or more the first link's bone in field 10, which then binds the vertex.
 bool ReadPlainCorner(SmdPlainLine& line, Corner& corner) {
-  float reals[8];
-  if (!line.Integer(corner.bone) || !line.Reals(reals)) return false;
-  corner.position = {reals[0], reals[1], reals[2]};
-  corner.normal = {reals[3], reals[4], reals[5]};
-  corner.texCoord = {reals[6], reals[7], 0};
+  if (!line.Integer(corner.bone) || !line.Reals(corner.reals)) return false;
   if (line.AtEnd()) return true;
   if (!line.Skip()) return false;
   if (line.AtEnd()) return true;
@@ -292,17 +293,15 @@ void SmdReader::ReadCorner(TSkeletonMeshObject& object, TFGVertexNormalTexIndexL
                        text_.PlaceAt(line));
     lastBone_ = corner.bone;
   }
-  const int v = object.FindOrAddVertex(corner.bone, corner.position, corner.normal);
-  group.Add(v, v, object.TexCoords.Add(corner.texCoord));
+  const int v = object.FindOrAddVertex(corner.bone, corner.Position(), corner.Normal());
+  group.Add(v, v, object.TexCoords.Add(corner.TexCoord()));
 }
 
 void SmdReader::ReadCornerFields(Corner& corner) {
   SmdFields& fields = fields_;
   fields.Read();
   corner.bone = fields.Integer(fields.Count() >= 12 ? 10 : 0);
-  corner.position = {fields.Real(1), fields.Real(2), fields.Real(3)};
-  corner.normal = {fields.Real(4), fields.Real(5), fields.Real(6)};
-  corner.texCoord = {fields.Real(7), fields.Real(8), 0};
+  for (int field = 1; field <= 8; ++field) corner.reals[field - 1] = fields.Real(field);
 }
 
 void SmdReader::AddTextureMaterial(const std::string& name) {
