@@ -22,3 +22,9 @@ inline constexpr std::array<SmdByteClass, 256> kClasses = MakeClasses();
 
 // Blanks are codes 1 to 32 other than LF and CR, which end lines as NUL ends the text.
 inline SmdByteClass SmdByteClassOf(char c) { return smd_byte_classes::kClasses[static_cast<unsigned char>(c)]; }
+
+// The LF, CR or NUL that ends the line at.
+inline const char* SmdLineEnd(const char* at) {
+  while (SmdByteClassOf(*at) != kSmdLineEnd) ++at;
+  return at;
+}

@@ -52,8 +52,4 @@ bool SmdPlainLine::AtEnd() {
   return SmdByteClassOf(*at_) == kSmdLineEnd;
 }
 
-const char* SmdPlainLine::LineEnd() const {
-  const char* at = at_;
-  while (SmdByteClassOf(*at) != kSmdLineEnd) ++at;
-  return at;
-}
+const char* SmdPlainLine::LineEnd() const { return SmdLineEnd(at_); }

@@ -94,7 +94,7 @@ SmdText SmdText::Read(std::istream& stream, std::string sourceName) {
 std::string_view SmdText::Line() const {
   if (AtEnd()) [[unlikely]]
     ThrowPastEnd();
-  return std::string_view(at_, static_cast<std::size_t>(LineEndFrom(at_) - at_));
+  return std::string_view(at_, static_cast<std::size_t>(SmdLineEnd(at_) - at_));
 }
 
 SmdPlainLine SmdText::Plain() const {
@@ -103,10 +103,7 @@ SmdPlainLine SmdText::Plain() const {
   return SmdPlainLine(at_, end_);
 }
 
-const char* SmdText::LineEndFrom(const char* at) const {
-  while (SmdByteClassOf(*at) != kSmdLineEnd) ++at;
-  return at;
-}
+void SmdText::Next() { MovePast(SmdLineEnd(at_)); }
 
 void SmdText::MovePast(const char* lineEnd) {
   if (lineEnd >= end_) {

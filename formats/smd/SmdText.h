@@ -35,7 +35,7 @@ class SmdText {
   // The current line read as plain fields; EListError past the last.
   SmdPlainLine Plain() const;
   // On to the next line.
-  void Next() { MovePast(LineEndFrom(at_)); }
+  void Next();
   // On to the line after the one that line, read as plain fields from the current line, ends.
   void NextAfter(SmdPlainLine& line) { MovePast(line.LineEnd()); }
   // On to the line after line, which Line() gave for the current line.
@@ -56,7 +56,6 @@ class SmdText {
 
  private:
   SmdText(std::unique_ptr<char[]> text, std::size_t size, std::string sourceName);
-  const char* LineEndFrom(const char* at) const;
   void MovePast(const char* lineEnd);
   int LineIndexAt(const char* mark) const;
   [[noreturn, gnu::noinline]] void ThrowPastEnd() const;
