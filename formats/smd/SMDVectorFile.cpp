@@ -17,12 +17,6 @@
 
 namespace {
 
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 int Depth(const TSkeletonBone& bone) {
   int depth = 1;
   for (const TSkeletonBoneList* list = &bone.Owner(); const auto* parent = dynamic_cast<const TSkeletonBone*>(list);

@@ -41,6 +41,12 @@ bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 
 }  // namespace
 
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 // --- SmdText
 
 SmdText::SmdText(std::string_view text, std::string sourceName)
@@ -135,9 +141,7 @@ bool SmdText::HasLineIgnoringCase(std::string_view word) const {
     const char* finish = start + word.size();
     if (start < begin_ || finish > end_) return false;
     if ((start > begin_ && !IsLineBreak(start[-1])) || (finish < end_ && !IsLineBreak(*finish))) return false;
-    return std::equal(word.begin(), word.end(), start, [](char lower, char c) {
-      return lower == static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    });
+    return SameTextIgnoringCase(word, std::string_view(start, word.size()));
   };
   for (const char letter : {word[middle], static_cast<char>(std::toupper(static_cast<unsigned char>(word[middle])))}) {
     for (const char* at = begin_; at < end_; ++at) {

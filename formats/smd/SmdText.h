@@ -51,7 +51,7 @@ class SmdText {
   const std::string& SourceName() const { return sourceName_; }
   // Bytes from the current line to the end of the text.
   std::size_t BytesLeft() const { return static_cast<std::size_t>(end_ - at_); }
-  // Whether any line equals word (lower case letters) in any case.
+  // Whether any line equals word in any case.
   bool HasLineIgnoringCase(std::string_view word) const;
 
  private:
@@ -66,6 +66,9 @@ class SmdText {
   const char* at_;
   std::string sourceName_;
 };
+
+// Whether a and b differ at most in the case of their ASCII letters.
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 
 // Fields of a node, bone or vertex line: blanks are codes 1 to 32; a field opening with a double
 // quote runs to the closing one (two quotes stand for one; unterminated runs to the end of the
