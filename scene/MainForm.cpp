@@ -1,21 +1,18 @@
 #include "scene/MainForm.h"
 
 #include "assets/Assets.h"
-#include "formats/RegisterMeshFormats.h"
 #include "platform/app/Application.h"
 #include "platform/app/ProgramFolder.h"
-#include "saver/RunMode.h"
-#include "saver/RunOptions.h"
 #include "settings/FormConfig.h"
-#include "settings/UserText.h"
 
 // The design bounds (239, 139) 895 x 724 are the outer frame; the window manager adds the frame
 // around the client area, 8 pixels wider and 34 taller than it.
-TForm1::TForm1()
+TForm1::TForm1(const TRunOptions& run)
     : TForm(239, 139, 887, 690, "3D Velmora"),
       Scene1(AddComponent<TFlagSceneComponent>(ProgramFolder()).Flag),
       GLCadencer1(&Scene1.Scene1),
-      ScreenSaver1(AddComponent<TScreenSaver>()) {
+      ScreenSaver1(AddComponent<TScreenSaver>(run)),
+      run_(run) {
   color(FL_BACKGROUND_COLOR);
   KeyPreview = true;
   SetProgramIcon(*this);
@@ -28,6 +25,8 @@ TForm1::TForm1()
   add(SceneViewer1);
   TFlagScene::SetUpBuffer(SceneViewer1->Buffer);
   SceneViewer1->SetCadencer(&GLCadencer1);
+  SceneViewer1->SetFrameRateCap(run.FrameRateCap());
+  SceneViewer1->SetShowFrameRate(run.showFps);
   SceneViewer1->OnMouseDown = [this](int, int, int x, int y) { Scene1.MouseDown(x, y); };
   SceneViewer1->OnMouseMove = [this](int state, int x, int y) { Scene1.MouseMove((state & FL_BUTTON1) != 0, x, y); };
   SceneViewer1->hide();
@@ -40,7 +39,7 @@ TForm1::TForm1()
 
   GLCadencer1.SetOnProgress([this](double, double newTime) {
     Scene1.Progress(newTime);
-    frameLog_.Record(Scene1);
+    frameLog_.Record(Scene1, newTime);
   });
   GLCadencer1.SetEnabled(true);
 
@@ -50,14 +49,13 @@ TForm1::TForm1()
 }
 
 void TForm1::FormCreate() {
-  if (ModeLetter(Application().Params()) != 'S' && !CurrentRunOptions().Hosted()) {
+  if (!run_.BuildsScene()) {
     ImageConfig->show();
     return;
   }
-  RegisterMeshFormats();
-  Scene1.AddFlag(ProgramFolder());
+  Scene1.CompleteFullScreenScene(ProgramFolder(), run_.text,
+                                 [](const std::exception& error) { Application().ShowException(error); });
   SceneViewer1->show();
-  Scene1.ShowUserText(RunUserText());
 }
 
 void TForm1::ScreenSaver1PropertiesRequested() { Application().CreateForm<TFormConfig>().ShowModal(); }

@@ -36,8 +36,7 @@ TApplication& TApplication::Instance() {
   return application;
 }
 
-void TApplication::Initialize(std::vector<std::string> params) {
-  params_ = std::move(params);
+void TApplication::Initialize() {
   Fl::event_dispatch(DispatchGuarded);
   Fl_Tooltip::enable(1);
   fl_message_title_default(kTitle);

@@ -7,6 +7,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Cursor.h"
 #include "platform/app/ForeignWindow.h"
+#include "platform/app/HostWindow.h"
 #include "platform/app/WindowManager.h"
 
 TForm::TForm(int left, int top, int width, int height, const char* caption)
@@ -20,6 +21,7 @@ TForm::TForm(int left, int top, int width, int height, const char* caption)
 
 // Controls go first: a viewer still refers to the scene that a component owns.
 TForm::~TForm() {
+  hostFollower_.reset();
   clear();
   components_.clear();
 }
@@ -73,6 +75,7 @@ void TForm::Show() {
     Fl_Double_Window::show();
   }
   SetWindowCursor(*this, cursorShape_);
+  if (hostOwnsInput_ && parentWindow_ != 0 && !hostFollower_) hostFollower_ = std::make_unique<THostWindow>(*this, parentWindow_);
   NameOverrideWindow(*this);
   // The first control in tab order takes the focus now, not when a window manager (if there is
   // one) gets round to focusing the window.

@@ -12,6 +12,8 @@
 
 #include "platform/app/Component.h"
 
+class THostWindow;
+
 enum TFormStyle { fsNormal, fsStayOnTop };
 enum TWindowState { wsNormal, wsMaximized };
 enum TFormBorderStyle { bsSizeable, bsNone };
@@ -45,6 +47,9 @@ class TForm : public Fl_Double_Window {
   // An X window to live in as a child (0: a top-level window).
   void SetParentWindow(unsigned long parent) { parentWindow_ = parent; }
   unsigned long ParentWindow() const { return parentWindow_; }
+  // Inside a parent window: leave the keyboard, the mouse and the cursor to the parent's owner,
+  // and follow the parent's size (a screen-saver host's window).
+  void SetHostOwnsInput(bool hostOwnsInput) { hostOwnsInput_ = hostOwnsInput; }
   // The form's own mouse cursor (the display count can still hide it).
   void SetCursor(Fl_Cursor shape) { cursorShape_ = shape; }
   Fl_Cursor FormCursor() const { return cursorShape_; }
@@ -82,6 +87,8 @@ class TForm : public Fl_Double_Window {
   TWindowState windowState_ = wsNormal;
   TFormBorderStyle borderStyle_ = bsSizeable;
   unsigned long parentWindow_ = 0;
+  bool hostOwnsInput_ = false;
+  std::unique_ptr<THostWindow> hostFollower_;
   Fl_Cursor cursorShape_ = FL_CURSOR_DEFAULT;
   TModalResult modalResult_ = mrNone;
 };

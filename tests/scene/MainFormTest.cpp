@@ -10,14 +10,14 @@ namespace {
 // The password-change arguments make the dispatch end the program without opening anything.
 class MainFormLoading : public ::testing::Test {
  protected:
-  void SetUp() override { Application().Initialize({"/a", "1234"}); }
+  const TRunOptions run_ = ParseRunOptions({"/a", "1234"});
 
   test_support::ScopedTempFolder folder_{"velmora-mainform"};
   test_support::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", folder_.Path()};
 };
 
 TEST_F(MainFormLoading, AnglesSetWhileLoadingOnlyStoreUntilTheAfterLoadCall) {
-  TForm1 form;
+  TForm1 form(run_);
   EXPECT_STREQ(form.label(), "3D Velmora");
   EXPECT_TRUE(form.KeyPreview);
   ASSERT_TRUE(form.Scene1.STARS.Loading());
@@ -34,7 +34,7 @@ TEST_F(MainFormLoading, AnglesSetWhileLoadingOnlyStoreUntilTheAfterLoadCall) {
 }
 
 TEST_F(MainFormLoading, TheDispatchRunsInTheAfterLoadCallAndFormCreateShowsThePicture) {
-  TForm1 form;
+  TForm1 form(run_);
   EXPECT_FALSE(form.ImageConfig->visible());
   EXPECT_FALSE(form.SceneViewer1->visible());
   EXPECT_EQ(form.ScreenSaver1.Options, ssoAutoAdjustFormProperties | ssoAutoHookKeyboardEvents);
@@ -50,7 +50,7 @@ TEST_F(MainFormLoading, TheDispatchRunsInTheAfterLoadCallAndFormCreateShowsThePi
 }
 
 TEST_F(MainFormLoading, TheFrameDriverMovesTheUnseenSceneAndTheWindowWidthSetsTheFocalLength) {
-  TForm1 form;
+  TForm1 form(run_);
   form.LoadedAll();
   form.FormCreate();
   EXPECT_TRUE(form.GLCadencer1.Enabled()) << "the frame driver steps in every run mode";
