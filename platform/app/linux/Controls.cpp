@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "platform/app/Cursor.h"
-#include "platform/app/Fonts.h"
+#include "platform/app/linux/Fonts.h"
 
 // Sections: placement and fonts; panels; labels; pictures; buttons; edit boxes.
 

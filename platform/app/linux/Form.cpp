@@ -7,8 +7,8 @@
 #include "platform/app/Application.h"
 #include "platform/app/Cursor.h"
 #include "platform/app/ForeignWindow.h"
-#include "platform/app/HostWindow.h"
-#include "platform/app/WindowManager.h"
+#include "platform/app/linux/HostWindow.h"
+#include "platform/app/linux/WindowManager.h"
 
 TForm::TForm(int left, int top, int width, int height, const char* caption)
     : Fl_Double_Window(left, top, width, height, caption) {

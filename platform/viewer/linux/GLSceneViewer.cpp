@@ -10,7 +10,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/gl/GLContext.h"
-#include "platform/viewer/VerticalSync.h"
+#include "platform/viewer/linux/VerticalSync.h"
 
 TGLSceneViewer::TGLSceneViewer(int left, int top, int width, int height, TGLScene& scene, TGLCamera* camera)
     : Fl_Gl_Window(left, top, width, height), Buffer(scene, camera), scene_(scene) {
