@@ -1,7 +1,5 @@
 #include "saver/ScreenSaver.h"
 
-#include <FL/Fl.H>
-
 #include <cstdio>
 
 #include "platform/app/Application.h"
@@ -48,7 +46,7 @@ bool TScreenSaver::FitIntoForeignWindow(unsigned long window) {
   const auto size = QueryForeignWindow(window);
   if (!size) return false;
   TForm& form = Owner();
-  form.resize(0, 0, size->width, size->height);
+  form.SetBounds(0, 0, size->width, size->height);
   form.SetBorderStyle(bsNone);
   form.SetParentWindow(window);
   return true;
@@ -63,8 +61,8 @@ void TScreenSaver::RunPreview() {
       Application().Terminate();
       return;
     }
-    Owner().SetCursor(FL_CURSOR_NONE);
-    Owner().hide();
+    Owner().SetCursor(crNone);
+    Owner().SetVisible(false);
   }
   if (OnPreview) OnPreview(*this, handle);
 }
@@ -122,13 +120,12 @@ void TScreenSaver::SaverMouseMove(int, int) {
 }
 
 void TScreenSaver::CursorWatchTick(const void* sender) {
-  int x = 0, y = 0;
-  Fl::get_mouse(x, y);
-  if (sender != this && (x != lastCursorX_ || y != lastCursorY_) && TryEndSaver() && cursorWatch_) {
+  const TPoint cursor = CursorPos();
+  if (sender != this && (cursor.x != lastCursorX_ || cursor.y != lastCursorY_) && TryEndSaver() && cursorWatch_) {
     cursorWatch_->SetEnabled(false);
   }
-  lastCursorX_ = x;
-  lastCursorY_ = y;
+  lastCursorX_ = cursor.x;
+  lastCursorY_ = cursor.y;
 }
 
 // The system's saver-password library does not exist on this platform, so a set

@@ -36,7 +36,6 @@ class TForm1 : public TForm {
   void FormCreate() override;
   void ScreenSaver1PropertiesRequested();
   void FormResize();
-  void resize(int left, int top, int width, int height) override;
 
  private:
   const TRunOptions& run_;

@@ -3,7 +3,9 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
-#include "platform/app/Form.h"
+#include "platform/app/linux/FormWindow.h"
+#include "platform/app/linux/Native.h"
+#include "platform/app/linux/WindowCursor.h"
 
 namespace {
 
@@ -14,14 +16,20 @@ int displayCount = 0;
 int ShowCursor(bool show) {
   displayCount += show ? 1 : -1;
   for (Fl_Window* window = Fl::first_window(); window != nullptr; window = Fl::next_window(window)) {
-    const auto* form = dynamic_cast<const TForm*>(window);
-    SetWindowCursor(*window, form != nullptr ? form->FormCursor() : FL_CURSOR_DEFAULT);
+    const auto* form = dynamic_cast<const FormWindow*>(window);
+    SetWindowCursor(*window, form != nullptr ? form->Form().FormCursor() : crDefault);
   }
   return displayCount;
 }
 
 bool CursorHidden() { return displayCount < 0; }
 
-void SetWindowCursor(Fl_Window& window, Fl_Cursor shape) {
-  window.cursor(CursorHidden() ? FL_CURSOR_NONE : shape);
+TPoint CursorPos() {
+  TPoint point;
+  Fl::get_mouse(point.x, point.y);
+  return point;
+}
+
+void SetWindowCursor(Fl_Window& window, TCursor cursor) {
+  window.cursor(CursorHidden() ? FL_CURSOR_NONE : FltkCursor(cursor));
 }

@@ -5,13 +5,20 @@
 #include <FL/x.H>
 
 #include "platform/app/Application.h"
-#include "platform/app/Cursor.h"
 #include "platform/app/ForeignWindow.h"
-#include "platform/app/linux/HostWindow.h"
+#include "platform/app/linux/ForeignWindowX11.h"
+#include "platform/app/linux/FormWindow.h"
+#include "platform/app/linux/Native.h"
+#include "platform/app/linux/WindowCursor.h"
 #include "platform/app/linux/WindowManager.h"
 
-TForm::TForm(int left, int top, int width, int height, const char* caption)
-    : Fl_Double_Window(left, top, width, height, caption) {
+// Sections: the FLTK window; the form's settings; showing and closing.
+
+// --- the FLTK window
+
+FormWindow::FormWindow(TForm& form, int left, int top, int width, int height)
+    : Fl_Double_Window(left, top, width, height), form_(form) {
+  copy_label(form.Caption().c_str());
   // Controls keep their place and size from the top-left corner when the form is resized; those
   // that reach the right or bottom edge stretch with it.
   resizable(new Fl_Box(width - 1, height - 1, 1, 1));
@@ -19,10 +26,59 @@ TForm::TForm(int left, int top, int width, int height, const char* caption)
   callback(WindowCallback);
 }
 
+void FormWindow::SetIcons(const Image& large, const Image& small) {
+  const Image* pictures[] = {&large, &small};
+  const Fl_RGB_Image* images[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    if (pictures[k]->pixels.empty()) return;
+    iconPixels_[k] = *pictures[k];
+    icons_[k] = std::make_unique<Fl_RGB_Image>(iconPixels_[k].pixels.data(), iconPixels_[k].width,
+                                               iconPixels_[k].height, iconPixels_[k].channels);
+    images[k] = icons_[k].get();
+  }
+  icons(images, 2);
+}
+
+void FormWindow::FollowHost(unsigned long host) {
+  if (!hostFollower_) hostFollower_ = std::make_unique<THostWindow>(*this, host);
+}
+
+int FormWindow::handle(int event) {
+  const int handled = Fl_Double_Window::handle(event);
+  if (event == FL_MOVE && !handled && form_.OnMouseMove) form_.OnMouseMove(Fl::event_x(), Fl::event_y());
+  if (event == FL_MOUSEWHEEL && !handled && form_.OnMouseWheel) {
+    return form_.OnMouseWheel(-120 * Fl::event_dy(), Fl::event_x(), Fl::event_y()) ? 1 : 0;
+  }
+  return handled;
+}
+
+void FormWindow::resize(int left, int top, int width, int height) {
+  const bool resized = width != w() || height != h();
+  Fl_Double_Window::resize(left, top, width, height);
+  if (resized && form_.OnResize) form_.OnResize();
+}
+
+// Escape does not close a form (only a button marked as cancel would); the close box does.
+void FormWindow::WindowCallback(Fl_Widget* widget, void*) {
+  if (Fl::event() == FL_CLOSE) static_cast<FormWindow*>(widget)->form_.Close();
+}
+
+// --- the form's settings
+
+namespace {
+
+FormWindow& WindowOf(const TForm& form) { return dynamic_cast<FormWindow&>(form.Native()); }
+
+}  // namespace
+
+TForm::TForm(int left, int top, int width, int height, const std::string& caption)
+    : TControl(nullptr), caption_(caption) {
+  SetNative(std::make_unique<FormWindow>(*this, left, top, width, height));
+}
+
 // Controls go first: a viewer still refers to the scene that a component owns.
 TForm::~TForm() {
-  hostFollower_.reset();
-  clear();
+  DestroyChildren();
   components_.clear();
 }
 
@@ -34,21 +90,29 @@ void TForm::PreviewKeyPress(char key) {
   if (KeyPreview && OnKeyPress) OnKeyPress(key);
 }
 
-// A window manager honours full screen only on a resizable window, and only when asked before the
-// window is mapped (asking later makes a new X window and loses its GL context).
-void TForm::ApplyWindowSettings() {
-  if (borderStyle_ == bsNone) border(0);
-  if (windowState_ == wsMaximized) fullscreen();
-}
+void TForm::SetColor(TColor color) { WindowOf(*this).color(FltkColor(color)); }
 
-void TForm::ShowInsideParent() {
-  border(0);
-  set_override();
-  Fl_Double_Window::show();
-  ReparentInto(*this, parentWindow_);
-}
+void TForm::SetIcons(const Image& large, const Image& small) { WindowOf(*this).SetIcons(large, small); }
+
+void TForm::SetBounds(int left, int top, int width, int height) { WindowOf(*this).resize(left, top, width, height); }
+
+// --- showing and closing
 
 namespace {
+
+// A window manager honours full screen only on a resizable window, and only when asked before the
+// window is mapped (asking later makes a new X window and loses its GL context).
+void ApplyWindowSettings(const TForm& form, Fl_Window& window) {
+  if (form.BorderStyle() == bsNone) window.border(0);
+  if (form.WindowState() == wsMaximized) window.fullscreen();
+}
+
+void ShowInsideParent(Fl_Window& window, unsigned long parent) {
+  window.border(0);
+  window.set_override();
+  window.show();
+  ReparentInto(window, parent);
+}
 
 // FLTK names only the windows a window manager looks after; the preview window and a full-screen
 // window on a display without a window manager are override-redirect and would stay nameless
@@ -60,57 +124,47 @@ void NameOverrideWindow(Fl_Window& window) {
 }  // namespace
 
 void TForm::Show() {
-  if (!shown()) {
+  FormWindow& window = WindowOf(*this);
+  if (!window.shown()) {
     if (parentWindow_ != 0) {
-      ShowInsideParent();
+      ShowInsideParent(window, parentWindow_);
     } else {
-      ApplyWindowSettings();
-      Fl_Double_Window::show();
+      ApplyWindowSettings(*this, window);
+      window.show();
       if (formStyle_ == fsStayOnTop) {
-        AskStayOnTop(*this);
-        AskForFocus(*this);
+        AskStayOnTop(window);
+        AskForFocus(window);
       }
     }
   } else {
-    Fl_Double_Window::show();
+    window.show();
   }
-  SetWindowCursor(*this, cursorShape_);
-  if (hostOwnsInput_ && parentWindow_ != 0 && !hostFollower_) hostFollower_ = std::make_unique<THostWindow>(*this, parentWindow_);
-  NameOverrideWindow(*this);
+  SetWindowCursor(window, cursor_);
+  if (hostOwnsInput_ && parentWindow_ != 0) window.FollowHost(parentWindow_);
+  NameOverrideWindow(window);
   // The first control in tab order takes the focus now, not when a window manager (if there is
   // one) gets round to focusing the window.
-  if (!contains(Fl::focus())) take_focus();
+  if (!window.contains(Fl::focus())) window.take_focus();
 }
+
+bool TForm::Showing() const { return WindowOf(*this).shown() != 0; }
 
 void TForm::Close() {
   if (OnCloseQuery && !OnCloseQuery()) return;
-  hide();
+  WindowOf(*this).hide();
   if (Application().MainForm() == this) Application().Terminate();
 }
 
 TModalResult TForm::ShowModal() {
   modalResult_ = mrNone;
-  set_modal();
+  FormWindow& window = WindowOf(*this);
+  window.set_modal();
   Show();
-  while (shown()) Fl::wait();
+  while (window.shown()) Fl::wait();
   return modalResult_;
 }
 
 void TForm::SetModalResult(TModalResult result) {
   modalResult_ = result;
-  if (result != mrNone) hide();
-}
-
-int TForm::handle(int event) {
-  const int handled = Fl_Double_Window::handle(event);
-  if (event == FL_MOVE && !handled && OnMouseMove) OnMouseMove(Fl::event_x(), Fl::event_y());
-  if (event == FL_MOUSEWHEEL && !handled && OnMouseWheel) {
-    return OnMouseWheel(-120 * Fl::event_dy(), Fl::event_x(), Fl::event_y()) ? 1 : 0;
-  }
-  return handled;
-}
-
-// Escape does not close a form (only a button marked as cancel would); the close box does.
-void TForm::WindowCallback(Fl_Widget* widget, void*) {
-  if (Fl::event() == FL_CLOSE) static_cast<TForm*>(widget)->Close();
+  if (result != mrNone) WindowOf(*this).hide();
 }
