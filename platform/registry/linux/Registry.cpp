@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/registry/KeyFileStore.h"
+#include "platform/registry/linux/KeyFileStore.h"
 #include "platform/registry/RegistryValue.h"
 
 namespace {
