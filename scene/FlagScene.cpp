@@ -6,6 +6,7 @@
 
 #include "assets/Assets.h"
 #include "mesh/GLActor.h"
+#include "platform/fonts/Windows1252.h"
 #include "settings/UserText.h"
 
 // Sections: building the fixed description; materials; run-time assembly; the window's events.
@@ -189,7 +190,10 @@ void TFlagScene::AddStripe(const std::string& modelFolder, int index, double y) 
   stripe.SetPosition({15, static_cast<float>(y), -1});
 }
 
-void TFlagScene::ShowUserText(const std::string& storedText) { TextUser.SetText("          " + TrimText(storedText)); }
+// The stored text is UTF-8; the glyph lists take one byte a character.
+void TFlagScene::ShowUserText(const std::string& storedText) {
+  TextUser.SetText("          " + Utf8ToWindows1252(TrimText(storedText)));
+}
 
 // --- the window's events
 

@@ -57,7 +57,7 @@ class TFlagScene {
   void AddFlag(const std::string& modelFolder);
   // One star at (column * 1.1, row / 1.2, 0), scale 0.28, rolled 90 then pitched 90.
   void AddStar(const std::string& modelFolder, long double column, long double row);
-  // The user's text, trimmed, after ten spaces.
+  // The user's UTF-8 text, trimmed, after ten spaces, as Windows-1252 codes.
   void ShowUserText(const std::string& storedText);
 
   // --- the window's events

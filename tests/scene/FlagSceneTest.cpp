@@ -227,9 +227,12 @@ TEST_F(AssembledFlag, AMissingModelFileStopsTheAssemblyWithItsPath) {
   EXPECT_EQ(flag.STARS.Count(), 1) << "the node made before the load stays";
 }
 
-TEST_F(FlagScene, TheUserTextStandsTrimmedAfterTenSpaces) {
+TEST_F(FlagScene, TheUserTextStandsTrimmedAfterTenSpacesInTheCodePage) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", "          "}, {"Hello", "          Hello"}, {" \t Hi there \r\n", "          Hi there"}};
+      {"", "          "},
+      {"Hello", "          Hello"},
+      {" \t Hi there \r\n", "          Hi there"},
+      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9mega", "          Gr\xFC\xDF" "e \x80 ?mega"}};
   for (const auto& [stored, shown] : cases) {
     flag.ShowUserText(stored);
     EXPECT_EQ(flag.TextUser.Text(), shown) << "[" << stored << "]";
