@@ -85,5 +85,6 @@ class TFlagScene {
   int lastY_ = 0;
 };
 
-// The local time of day as the clock shows it: "hh:mm:ss", 24 hours.
+// The local time of day as the clock shows it: "hh:mm:ss", 24 hours, with the user's locale's time
+// separator for each colon.
 std::string ClockText();
