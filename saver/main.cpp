@@ -9,6 +9,7 @@
 #include "formats/RegisterMeshFormats.h"
 #include "platform/app/Application.h"
 #include "platform/app/ProgramFolder.h"
+#include "platform/fonts/Windows1252.h"
 #include "platform/gl/OffscreenContext.h"
 #include "platform/image/Image.h"
 #include "platform/scene/GLCadencer.h"
@@ -23,7 +24,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: velmora [/s | /c | /p WINDOW | /a WINDOW] [OPTIONS]\n"
     "       velmora --root | --window-id WINDOW [OPTIONS]\n"
-    "       velmora --snapshot FILE.png [--size WIDTHxHEIGHT] [--time SECONDS] [--text TEXT]\n"
+    "       velmora --snapshot FILE.png [--size WIDTHxHEIGHT] [--time SECONDS] [--clock TEXT]\n"
+    "                      [--text TEXT]\n"
     "Run modes:\n"
     "  /s                  run full screen\n"
     "  /c                  show the settings (also with no arguments)\n"
@@ -34,7 +36,8 @@ constexpr const char* kUsage =
     "  --window-id WINDOW, -window-id WINDOW\n"
     "                      draw the scene into the X window WINDOW (wins over --root)\n"
     "  --snapshot FILE.png render one full-screen frame offscreen into FILE.png: --size (default\n"
-    "                      1280x720), --time SECONDS after the start (default 0)\n"
+    "                      1280x720), --time SECONDS after the start (default 0), --clock TEXT\n"
+    "                      in place of the time of day (\"\": no clock)\n"
     "Options:\n"
     "  --text TEXT         show TEXT instead of the stored text (not stored)\n"
     "  --max-fps N         at most N frames a second, 1 to 1000 (default: 30 when drawing into\n"
@@ -67,6 +70,7 @@ void WriteSnapshot(const TRunOptions& options) {
   TGLCadencer cadencer(&flag.Scene1);
   cadencer.SetOnProgress([&flag](double, double newTime) { flag.Progress(newTime); });
   cadencer.ProgressTo(options.snapshotTime);
+  if (options.snapshotClock) flag.TextTime.SetText(Utf8ToWindows1252(*options.snapshotClock));
   TGLSceneBuffer buffer(flag.Scene1, &flag.Camera);
   TFlagScene::SetUpBuffer(buffer);
   buffer.Render(options.snapshotWidth, options.snapshotHeight);
