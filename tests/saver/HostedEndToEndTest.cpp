@@ -135,6 +135,31 @@ TEST_F(HostedRuns, TheHostKeepsTheKeyboardAndTheMouse) {
   EXPECT_EQ(saver.WaitExit(1.0), 0) << saver.Log();
 }
 
+// Pixels of exactly the given colour in the rectangle [left, right) x [top, bottom).
+int PixelsOfColour(const Image& shot, std::tuple<int, int, int> colour, int left, int top, int right, int bottom) {
+  int count = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const std::uint8_t* p = &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * shot.channels];
+      count += std::tuple<int, int, int>{p[0], p[1], p[2]} == colour;
+    }
+  return count;
+}
+
+TEST_F(HostedRuns, TheFrameRateStandsAtTheBottomLeftClearOfTheClock) {
+  constexpr std::tuple<int, int, int> kOverlayColour{255, 255, 153};
+  const Host host = MakeHost(400, 300);
+  auto& saver = StartSaver({"--window-id", std::to_string(host.id), "--fps"});
+  ASSERT_TRUE(DrawsInto(host, 400, 300)) << saver.Log();
+  Image shot;
+  ASSERT_TRUE(Eventually([&] {
+    shot = Shot(host.id);
+    return PixelsOfColour(shot, kOverlayColour, 0, 270, 250, 300) > 20;
+  })) << "no frame rate at the bottom-left";
+  // The clock rises from (5, 50) to the top edge within 150 pixels.
+  EXPECT_EQ(PixelsOfColour(shot, kOverlayColour, 0, 0, 250, 120), 0) << "the frame rate is drawn over the clock";
+}
+
 TEST_F(HostedRuns, TwoRunsAtOnceDoNotDisturbEachOther) {
   const Host left = MakeHost(150, 100);
   const Host right = MakeHost(160, 120);
