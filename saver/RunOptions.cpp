@@ -71,6 +71,8 @@ TRunOptions ParseRunOptions(const std::vector<std::string>& args) {
       ParseSnapshotSize(ValueOf(args, i), options);
     } else if (word == "--time") {
       options.snapshotTime = ParseSeconds(ValueOf(args, i));
+    } else if (word == "--clock") {
+      options.snapshotClock = ValueOf(args, i);
     } else if (word == "--help") {
       options.help = true;
     } else if (word == "--version") {

@@ -1,12 +1,15 @@
 #include "scene/FlagScene.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
 #include "assets/Assets.h"
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLActor.h"
+#include "platform/fonts/Windows1252.h"
+#include "platform/locale/TimeSeparator.h"
 #include "settings/UserText.h"
 
 // Sections: building the fixed description; materials; run-time assembly; the window's events.
@@ -201,16 +204,22 @@ void TFlagScene::AddStripe(const std::string& modelFolder, int index, double y) 
   stripe.SetPosition({15, static_cast<float>(y), -1});
 }
 
-void TFlagScene::ShowUserText(const std::string& storedText) { TextUser.SetText("          " + TrimText(storedText)); }
+// The stored text is UTF-8; the glyph lists take one byte a character.
+void TFlagScene::ShowUserText(const std::string& storedText) {
+  TextUser.SetText("          " + Utf8ToWindows1252(TrimText(storedText)));
+}
 
 // --- the window's events
 
 std::string ClockText() {
+  // The locale is read once: the clock is rewritten every frame.
+  static const std::string separator = UserTimeSeparator();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d%s%02d%s%02d", local.tm_hour, separator.c_str(), local.tm_min,
+                separator.c_str(), local.tm_sec);
   return text;
 }
 

@@ -66,7 +66,7 @@ class TFlagScene {
   void AddFlag(const std::string& modelFolder);
   // One star at (column * 1.1, row / 1.2, 0), scale 0.28, rolled 90 then pitched 90.
   void AddStar(const std::string& modelFolder, long double column, long double row);
-  // The user's text, trimmed, after ten spaces.
+  // The user's UTF-8 text, trimmed, after ten spaces, as Windows-1252 codes.
   void ShowUserText(const std::string& storedText);
 
   // --- the window's events
@@ -94,5 +94,6 @@ class TFlagScene {
   int lastY_ = 0;
 };
 
-// The local time of day as the clock shows it: "hh:mm:ss", 24 hours.
+// The local time of day as the clock shows it: "hh:mm:ss", 24 hours, with the user's locale's time
+// separator for each colon.
 std::string ClockText();

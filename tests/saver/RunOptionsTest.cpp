@@ -85,12 +85,15 @@ TEST(RunOptions, SnapshotWordsAndTheirDefaults) {
   EXPECT_EQ(defaults.snapshotWidth, 1280);
   EXPECT_EQ(defaults.snapshotHeight, 720);
   EXPECT_EQ(defaults.snapshotTime, 0);
-  const TRunOptions given = ParseRunOptions({"--size", "152x112", "--snapshot", "s.png", "--time", "-7.5e-1", "--text", "Hi"});
+  EXPECT_FALSE(defaults.snapshotClock.has_value()) << "the time of day";
+  const TRunOptions given = ParseRunOptions({"--size", "152x112", "--snapshot", "s.png", "--time", "-7.5e-1", "--text", "Hi",
+                                                   "--clock", ""});
   EXPECT_EQ(given.snapshotWidth, 152);
   EXPECT_EQ(given.snapshotHeight, 112);
   EXPECT_EQ(given.snapshotTime, -0.75);
   EXPECT_EQ(ParseRunOptions({"--time", "86400"}).snapshotTime, 86400) << "a day is the limit";
   EXPECT_EQ(given.text, "Hi");
+  EXPECT_EQ(given.snapshotClock, "");
   EXPECT_TRUE(given.rest.empty());
   EXPECT_FALSE(ParseRunOptions({"/s"}).snapshotFile.has_value());
 }
@@ -110,6 +113,7 @@ TEST(RunOptions, BadValuesAreErrorsNamingTheWord) {
       {{"--max-fps", "2.5"}, "--max-fps wants a whole number from 1 to 1000, got \"2.5\""},
       {{"--max-fps", "99999999999"}, "--max-fps wants a whole number from 1 to 1000, got \"99999999999\""},
       {{"--snapshot"}, "--snapshot wants a value"},
+      {{"--clock"}, "--clock wants a value"},
       {{"--size", "0x3"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"0x3\""},
       {{"--size", "8193x2"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"8193x2\""},
       {{"--size", "640x480px"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"640x480px\""},

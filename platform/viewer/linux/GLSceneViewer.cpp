@@ -117,8 +117,9 @@ class ViewerWindow : public Fl_Gl_Window, public TNativeControl {
     Step(self);
   }
 
-  // Over the finished frame, in window pixels; every state the scene's state cache knows of is
-  // pushed and restored, so the cache still tells the truth afterwards.
+  // Over the finished frame, in window pixels at the bottom-left corner, clear of the clock that
+  // rises from the top-left; every state the scene's state cache knows of is pushed and restored,
+  // so the cache still tells the truth afterwards.
   void DrawFrameRate() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
@@ -138,7 +139,7 @@ class ViewerWindow : public Fl_Gl_Window, public TNativeControl {
     std::istringstream words(meter_.Text());
     float x = 6;
     for (std::string word; words >> word; x += gl_width(word.c_str()) + gl_width("n")) {
-      gl_draw(word.c_str(), static_cast<int>(x), h() - 18);
+      gl_draw(word.c_str(), static_cast<int>(x), 8);
     }
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
