@@ -1,4 +1,5 @@
-// What `velmora --snapshot` does to the files around it. Real runs of the program, no X server.
+// What `velmora --snapshot` does to the files around it: the path it is given and the settings
+// file it reads. Real runs of the program, no X server.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,6 +112,22 @@ TEST_F(SnapshotFiles, AReadOnlyFileOrFolderKeepsWhatItHeld) {
   EXPECT_EQ(Snapshot(Path("read-only.png"), runAs), 1) << log_;
   EXPECT_NE(log_.find(Path("read-only.png") + ": is read-only; it was left alone"), std::string::npos) << log_;
   EXPECT_EQ(Text(Path("read-only.png")), "the user's picture");
+}
+
+TEST_F(SnapshotFiles, ASettingsFileThatDoesNotParseIsLeftAsItIsAndQuotedShortAndEscaped) {
+  fs::create_directories(Path("config/velmora"));
+  const std::string settings = Path("config/velmora/registry.ini");
+  const std::string garbage = "\x1b[2J\x1b]0;owned\x07" + std::string(100000, 'z') + "\xff\xfe\n[unclosed\n";
+  std::ofstream(settings, std::ios::binary) << garbage;
+
+  EXPECT_EQ(Snapshot(Path("shot.png")), 0) << log_;
+  EXPECT_EQ(Text(settings), garbage);
+  EXPECT_EQ(Names(Path("config/velmora")), std::set<std::string>{"registry.ini"}) << "nothing moved aside";
+  EXPECT_NE(log_.find("does not parse"), std::string::npos) << log_;
+  EXPECT_NE(log_.find("\\x1b[2J"), std::string::npos) << log_;
+  EXPECT_EQ(log_.find('\x1b'), std::string::npos) << "an escape code reached the terminal";
+  EXPECT_EQ(log_.find('\xff'), std::string::npos);
+  EXPECT_LT(log_.size(), 600u) << log_;
 }
 
 }  // namespace
