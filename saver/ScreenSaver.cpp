@@ -85,11 +85,17 @@ void TScreenSaver::AdjustForFullScreen() {
   }
 }
 
+// Only a running instance ends this one: a lock that cannot be taken at all must not keep the
+// screen unguarded, so the run goes on without it and says so.
 void TScreenSaver::RunFullScreen() {
-  lock_ = TSingleInstanceLock::TryAcquire(kScreenSaverLockName);
-  if (!lock_) {
-    Application().Terminate();
-    return;
+  try {
+    lock_ = TSingleInstanceLock::TryAcquire(kScreenSaverLockName);
+    if (!lock_) {
+      Application().Terminate();
+      return;
+    }
+  } catch (const ELockUnavailable& error) {
+    std::fprintf(stderr, "velmora: %s; running anyway\n", error.what());
   }
   AdjustForFullScreen();
   if (OnExecute) OnExecute(*this);

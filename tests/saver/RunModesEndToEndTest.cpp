@@ -1,6 +1,7 @@
 // The saver's run modes as a user and the desktop see them: real windows on a private X server.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -113,6 +114,17 @@ TEST_F(RunModes, ASecondFullScreenRunEndsAndLeavesTheFirstAlone) {
   // With the first run over, the lock is free again.
   auto& third = StartSaver({"/s"});
   ASSERT_NE(WaitForWindow(kMainCaption), 0u) << third.Log();
+}
+
+TEST_F(RunModes, ALockThatCannotBeTakenIsReportedAndTheRunGoesOn) {
+  const std::string planted = Dir() + "/runtime/Velmora::ScreenSaver.lock";
+  ASSERT_EQ(mkfifo(planted.c_str(), 0600), 0);
+  auto& saver = StartSaver({"/s"});
+  ASSERT_NE(WaitForWindow(kMainCaption), 0u) << saver.Log();
+  EXPECT_NE(saver.Log().find("cannot take the lock " + planted), std::string::npos) << saver.Log();
+  EXPECT_NE(saver.Log().find("running anyway"), std::string::npos) << saver.Log();
+  Keys("x");
+  EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
 }
 
 TEST_F(RunModes, OnlyCharacterKeysEndTheFullScreenRun) {
