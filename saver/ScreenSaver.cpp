@@ -44,14 +44,22 @@ void TScreenSaver::RunProperties() {
 // it is where the library is missing.
 void TScreenSaver::RunPasswordChange() {}
 
+// With no window to show it in, a preview has nothing to do: the run ends, naming what it was
+// given, with a status that tells its host so.
 void TScreenSaver::RunPreview() {
   const auto& params = Application().Params();
-  const unsigned long handle = ParseWindowHandle(params.size() > 1 ? params[1] : std::string());
+  const std::string given = params.size() > 1 ? params[1] : std::string();
+  const unsigned long handle = ParseWindowHandle(given);
+  if (handle == 0) {
+    std::fprintf(stderr, "velmora: %s\n", WindowHandleError(params.front(), given).c_str());
+    Application().Terminate(2);
+    return;
+  }
   if (Has(ssoAutoAdjustFormProperties)) {
     const auto size = QueryForeignWindow(handle);
     if (!size) {
-      std::fprintf(stderr, "velmora: no window %lu to show the preview in\n", handle);
-      Application().Terminate();
+      std::fprintf(stderr, "velmora: no window %s to show the preview in\n", given.c_str());
+      Application().Terminate(1);
       return;
     }
     TForm& form = Owner();

@@ -208,11 +208,26 @@ TEST_F(RunModes, PreviewShowsThePictureInsideTheHostWindowUntilItIsDestroyed) {
   EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
 }
 
-TEST_F(RunModes, PreviewOfNoWindowEndsWithAMessage) {
-  for (const char* id : {"0", "not-a-number", "4194303"}) {
-    auto& saver = StartSaver({"/p", id});
-    EXPECT_EQ(saver.WaitExit(10), 0) << id << saver.Log();
-    EXPECT_NE(saver.Log().find("no window"), std::string::npos) << id << saver.Log();
+TEST_F(RunModes, PreviewOfNoWindowEndsWithAMessageNamingWhatWasGiven) {
+  struct Case {
+    const char* given;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"0", 2, "velmora: /p wants an X window id (decimal or 0x hex), got \"0\""},
+      {"-1", 2, "velmora: /p wants an X window id (decimal or 0x hex), got \"-1\""},
+      {"1e3", 2, "velmora: /p wants an X window id (decimal or 0x hex), got \"1e3\""},
+      {"", 2, "velmora: /p wants an X window id (decimal or 0x hex), got \"\""},
+      {"18446744073709551616", 2, "got \"18446744073709551616\""},  // 2 to the 64
+      {"not-a-number", 2, "got \"not-a-number\""},
+      {"4194303", 1, "velmora: no window 4194303 to show the preview in"},
+      {"0x3fffff", 1, "velmora: no window 0x3fffff to show the preview in"},
+  };
+  for (const Case& c : cases) {
+    auto& saver = StartSaver({"/p", c.given});
+    EXPECT_EQ(saver.WaitExit(10), c.status) << c.given << saver.Log();
+    EXPECT_NE(saver.Log().find(c.message), std::string::npos) << c.given << saver.Log();
   }
 }
 
