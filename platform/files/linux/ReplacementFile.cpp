@@ -77,15 +77,23 @@ bool IsTemporaryName(const std::string& name, const std::string& prefix) {
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A regular file of ours under name, not followed through a link.
+bool OurRegularFile(int folder, const char* name, struct stat& info) {
+  return fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid();
+}
+
 // A writer holds the lock on its temporary until the rename, so a temporary whose lock is free
-// was left by a writer that died. Only a regular file of ours, still under that name, goes.
+// was left by a writer that died. Nothing but a regular file of ours is opened, and it goes only
+// while it is still under that name.
 void RemoveIfAbandoned(int folder, const char* name) {
+  struct stat named {}, opened {}, locked {};
+  if (!OurRegularFile(folder, name, named)) return;
   const int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
-  struct stat opened {}, named {};
-  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == geteuid() &&
-      flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-      named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+  if (fstat(fd, &opened) == 0 && SameFile(opened, named) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      OurRegularFile(folder, name, locked) && SameFile(locked, opened)) {
     unlinkat(folder, name, 0);
   }
   close(fd);
