@@ -3,13 +3,13 @@
 // MeshDrawing.cpp.
 #include "mesh/GLBaseMesh.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
+#include <cstdio>
+#include <sstream>
 
 #include "mesh/MeshErrors.h"
 #include "mesh/ModelFile.h"
+#include "platform/files/ReplacementFile.h"
 #include "platform/math/VectorGeometry.h"
 #include "platform/scene/GLMaterial.h"
 #include "platform/scene/GLScene.h"
@@ -150,14 +150,20 @@ void TGLBaseMesh::AddMeshStream(const std::string& fileName, std::istream& strea
   AfterMeshLoaded();
 }
 
+// The model is written whole beside the file and renamed over it, so a failed save leaves the old
+// file, and a path that is not a regular file of ours is never opened.
 void TGLBaseMesh::SaveToFile(const std::string& fileName) {
   if (fileName.empty()) return;
-  std::ofstream stream(fileName, std::ios::binary);
-  if (!stream.is_open())
-    throw EFOpenError("Cannot create file \"" + fileName + "\". " + std::strerror(errno), fileName);
-  SaveToStream(fileName, stream);
-  stream.close();
-  if (!stream) throw EFOpenError("Cannot write file \"" + fileName + "\"", fileName);
+  try {
+    ReplacementFile file(fileName, 0666);
+    std::ostringstream stream;
+    SaveToStream(fileName, stream);
+    const std::string bytes = stream.str();
+    std::fwrite(bytes.data(), 1, bytes.size(), file.Get());
+    file.Commit();
+  } catch (const EReplaceFileError& error) {
+    throw EFOpenError("Cannot create file \"" + fileName + "\": " + error.Problem(), fileName);
+  }
 }
 
 void TGLBaseMesh::SaveToStream(const std::string& fileName, std::ostream& stream) {

@@ -61,7 +61,7 @@ int RunSaver(const TRunOptions& options) {
   application.Guarded([&] { application.CreateForm<TForm1>(options); });
   application.Run();
   application.DestroyForms();
-  return 0;
+  return application.ExitCode();
 }
 
 }  // namespace

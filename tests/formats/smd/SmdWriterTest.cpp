@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <clocale>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "mesh/MeshErrors.h"
 #include "tests/formats/smd/SmdFixtures.h"
+#include "tests/support/ScopedTemp.h"
 
 namespace {
 
@@ -54,6 +60,31 @@ TEST(SmdWriter, WritesPointsUnderADecimalCommaLocaleAndReadsBackTheSameModel) {
   }
   EXPECT_EQ(a.FaceGroups.Count(), b.FaceGroups.Count());
   EXPECT_EQ(original.Skeleton().BoneCount(), copy.Skeleton().BoneCount());
+}
+
+TEST(SmdWriter, SavingToAFileReplacesItWholeAndLeavesOtherThingsAlone) {
+  TGLActor actor;
+  LoadSmd(actor, SmdModel(SmdTriangle("skin.bmp", 1)));
+  test_support::ScopedTempFolder folder("velmora-smd-save");
+  const std::string file = folder.Path() + "/copy.smd";
+  std::ofstream(file) << "an older model";
+  actor.SaveToFile(file);
+  std::ifstream in(file);
+  std::stringstream written;
+  written << in.rdbuf();
+  EXPECT_EQ(written.str(), Save(actor));
+
+  const std::string fifo = folder.Path() + "/pipe.smd";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  try {
+    actor.SaveToFile(fifo);
+    ADD_FAILURE() << "a FIFO was written";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + fifo + "\": is not a regular file; it was left alone");
+    EXPECT_EQ(error.Place(), fifo);
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2) << "no temporary left";
 }
 
 }  // namespace
