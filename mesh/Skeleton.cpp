@@ -201,13 +201,14 @@ void TSkeleton::Lerp(int index1, int index2, float lerpFactor) {
 
 namespace {
 
-// Depth-first like the recursive search, a later bone with the same id replacing an earlier one.
+// Depth-first like the recursive search, and like it keeping the first bone of a repeated id:
+// the bind pose is built with the search, so posing through the table must find the same bone.
 void AddBonesToTable(const TSkeletonBoneList& list, std::unordered_map<std::int32_t, TSkeletonBone*>& table,
                      std::int64_t& size) {
   for (int i = 0; i < list.Count(); ++i) {
     TSkeletonBone& bone = list[i];
     if (bone.BoneID >= 0) {
-      table[bone.BoneID] = &bone;
+      table.try_emplace(bone.BoneID, &bone);
       size = std::max<std::int64_t>(size, std::int64_t{bone.BoneID} + 1);
     }
     AddBonesToTable(bone, table, size);
