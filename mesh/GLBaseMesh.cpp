@@ -175,10 +175,9 @@ void TGLBaseMesh::AfterMeshLoaded() { StructureChanged(); }
 void TGLBaseMesh::PerformAutoScaling() {
   const TVector& s = autoScaling_;
   if (s.x == 1 && s.y == 1 && s.z == 1) return;
-  for (TMeshObject& object : meshObjects_) {
+  for (TMeshObject& object : meshObjects_)
     for (TAffineVector& p : object.Positions) p = {p.x * s.x, p.y * s.y, p.z * s.z};
-    if (auto* skeletal = dynamic_cast<TSkeletonMeshObject*>(&object)) skeletal->InvalidateVertexIndex();
-  }
+  skeleton_.Placement.ThenScale({s.x, s.y, s.z});
 }
 
 void TGLBaseMesh::PerformAutoCentering() {
@@ -193,6 +192,7 @@ void TGLBaseMesh::PerformAutoCentering() {
       if ((autoCentering_ & flags[axis]) != 0) offset[axis] = -(min[axis] + max[axis]) / 2;
   }
   meshObjects_.Translate(offset);
+  skeleton_.Placement.ThenMove(offset);
 }
 
 TVector TGLBaseMesh::AxisAlignedDimensionsUnscaled() {

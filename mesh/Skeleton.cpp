@@ -58,7 +58,12 @@ void TSkeletonRootBoneList::BuildList(TRenderContextInfo& rci) {
   glDisable(GL_LIGHTING);
   glDisable(GL_TEXTURE_2D);
   glPointSize(5);
+  const TModelPlacement& placement = Skeleton()->Placement;
+  glPushMatrix();
+  glTranslatef(placement.Offset.x, placement.Offset.y, placement.Offset.z);
+  glScalef(placement.Scale.x, placement.Scale.y, placement.Scale.z);
   TSkeletonBoneList::BuildList(rci);
+  glPopMatrix();
   glPopAttrib();
 }
 
@@ -243,4 +248,5 @@ void TSkeleton::Clear() {
   RootBones.Clear();
   Frames.Clear();
   currentFrame_.reset();
+  Placement = {};
 }
