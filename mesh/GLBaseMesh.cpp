@@ -3,13 +3,12 @@
 // MeshDrawing.cpp.
 #include "mesh/GLBaseMesh.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include "mesh/MeshErrors.h"
 #include "mesh/ModelFile.h"
+#include "platform/files/FileReplacement.h"
 #include "platform/math/VectorGeometry.h"
 #include "platform/scene/GLMaterial.h"
 #include "platform/scene/GLScene.h"
@@ -150,19 +149,20 @@ void TGLBaseMesh::AddMeshStream(const std::string& fileName, std::istream& strea
   AfterMeshLoaded();
 }
 
+// The model is written to memory first: a format that cannot write, or a writer that fails
+// half-way, never reaches the disk, and the file is replaced only by a complete model.
 void TGLBaseMesh::SaveToFile(const std::string& fileName) {
   if (fileName.empty()) return;
-  std::ofstream stream(fileName, std::ios::binary);
-  if (!stream.is_open())
-    throw EFOpenError("Cannot create file \"" + fileName + "\". " + std::strerror(errno), fileName);
-  SaveToStream(fileName, stream);
-  stream.close();
-  if (!stream) throw EFOpenError("Cannot write file \"" + fileName + "\"", fileName);
+  std::ostringstream bytes;
+  SaveToStream(fileName, bytes);
+  const std::string failure = ReplaceFileContents(fileName, bytes.view());
+  if (!failure.empty()) throw EFOpenError("Cannot write file \"" + fileName + "\". " + failure, fileName);
 }
 
 void TGLBaseMesh::SaveToStream(const std::string& fileName, std::ostream& stream) {
   if (fileName.empty()) return;
   const std::unique_ptr<TVectorFile> writer = FindMeshFormat(fileName)(*this);
+  if ((writer->Capabilities() & dfcWrite) == 0) throw EMeshError("Saving is not supported", fileName);
   writer->SetSourceName(fileName);
   writer->SetNormalsOrientation(normalsOrientation_);
   writer->WriteModel(stream);
