@@ -103,10 +103,10 @@ TEST_F(MeshRender, AStripWithItsOwnLibraryMaterialCoversTheQuadsPixels) {
 }
 
 TEST_F(MeshRender, OwnLibraryFaceGroupsDrawInRunsOrGroupedByMaterial) {
-  // Groups Green (behind), Blue, Green where the last two cover the same pixels at the same
-  // depth: with the depth test passing only when nearer, whichever is drawn first shows.
-  // Runs switch material at every change (own Red, then Green, Blue, Green); grouping applies
-  // each material once (own Red, then Green, Blue).
+  // Groups Green, Green (both behind), Blue, Green where the last two cover the same pixels at
+  // the same depth: with the depth test passing only when nearer, whichever is drawn first shows.
+  // Runs switch material at every change (own Red, then Green for the first two, Blue, Green);
+  // grouping applies each material once (own Red, then Green, Blue).
   struct Case {
     bool groupByMaterial;
     std::array<int, 4> shown;
@@ -115,11 +115,13 @@ TEST_F(MeshRender, OwnLibraryFaceGroupsDrawInRunsOrGroupedByMaterial) {
   const std::array<float, 4> red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
   const Case cases[] = {{false, kBlue, {red, green, blue, green}}, {true, kGreen, {red, green, blue}}};
   for (const Case& c : cases) {
-    auto& mesh = AddMesh<TGLFreeForm>(StripModel(StripTriangles("Green", "Green", -1) + StripTriangles("Blue", "Blue") +
+    // The reader joins equal neighbours into one group: the second is renamed after reading.
+    auto& mesh = AddMesh<TGLFreeForm>(StripModel(StripTriangles("Green", "Red", -1) + StripTriangles("Blue", "Blue") +
                                                  StripTriangles("Green", "Green")));
+    mesh.MeshObjects()[0].FaceGroups[1].MaterialName = "Green";
     mesh.SetMaterialLibrary(&library);
     dynamic_cast<TMeshObject&>(mesh.MeshObjects()[0]).GroupByMaterial = c.groupByMaterial;
-    ASSERT_EQ(3, mesh.MeshObjects()[0].FaceGroups.Count());
+    ASSERT_EQ(4, mesh.MeshObjects()[0].FaceGroups.Count());
     gAppliedEmissions.clear();
     RenderFrame();
     EXPECT_EQ(c.applied, gAppliedEmissions) << c.groupByMaterial;
