@@ -244,6 +244,7 @@ TEST_F(ModelFileTest, ASaveReplacesTheFileWholeOrLeavesItAsItWas) {
     if (fs::is_fifo(path)) continue;
     EXPECT_EQ("old text", FileText(path)) << c.name;
   }
+  fs::permissions(Path("locked"), fs::perms::owner_all);  // so that the folder can be removed
 }
 
 }  // namespace
