@@ -59,15 +59,13 @@ void TScreenSaver::RunPreview() {
   const std::string given = params.size() > 1 ? params[1] : std::string();
   const unsigned long handle = ParseWindowHandle(given);
   if (handle == 0) {
-    std::fprintf(stderr, "velmora: %s
-", WindowHandleError(params.front(), given).c_str());
+    std::fprintf(stderr, "velmora: %s\n", WindowHandleError(params.front(), given).c_str());
     Application().Terminate(2);
     return;
   }
   if (Has(ssoAutoAdjustFormProperties)) {
     if (!FitIntoForeignWindow(handle)) {
-      std::fprintf(stderr, "velmora: no window %s to show the preview in
-", given.c_str());
+      std::fprintf(stderr, "velmora: no window %s to show the preview in\n", given.c_str());
       Application().Terminate(1);
       return;
     }

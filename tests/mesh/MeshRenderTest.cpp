@@ -1,7 +1,25 @@
 #include <GL/gl.h>
+#include <dlfcn.h>
 
 #include "tests/formats/smd/SmdFixtures.h"
 #include "tests/platform/scene/OffscreenScene.h"
+
+namespace {
+
+// The emission colour of every material applied to front faces, in order: the materials here
+// differ in it alone, so it tells which material was applied, and how often.
+std::vector<std::array<float, 4>> gAppliedEmissions;
+
+}  // namespace
+
+// Stands in front of the driver's entry point for the whole test program (the executable's own
+// definition wins), notes what the materials set and hands every call on to the driver.
+extern "C" void glMaterialfv(GLenum face, GLenum name, const GLfloat* values) {
+  using Entry = void (*)(GLenum, GLenum, const GLfloat*);
+  static const auto driver = reinterpret_cast<Entry>(dlsym(RTLD_NEXT, "glMaterialfv"));
+  if (face == GL_FRONT && name == GL_EMISSION) gAppliedEmissions.push_back({values[0], values[1], values[2], values[3]});
+  driver(face, name, values);
+}
 
 namespace {
 
@@ -85,20 +103,28 @@ TEST_F(MeshRender, AStripWithItsOwnLibraryMaterialCoversTheQuadsPixels) {
 }
 
 TEST_F(MeshRender, OwnLibraryFaceGroupsDrawInRunsOrGroupedByMaterial) {
-  // Groups Green (behind), Blue, Green where the last two cover the same pixels at the same
-  // depth: with the depth test passing only when nearer, whichever is drawn first shows.
+  // Groups Green, Green (both behind), Blue, Green where the last two cover the same pixels at
+  // the same depth: with the depth test passing only when nearer, whichever is drawn first shows.
+  // Runs switch material at every change (own Red, then Green for the first two, Blue, Green);
+  // grouping applies each material once (own Red, then Green, Blue).
   struct Case {
     bool groupByMaterial;
     std::array<int, 4> shown;
+    std::vector<std::array<float, 4>> applied;
   };
-  const Case cases[] = {{false, kBlue}, {true, kGreen}};
+  const std::array<float, 4> red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+  const Case cases[] = {{false, kBlue, {red, green, blue, green}}, {true, kGreen, {red, green, blue}}};
   for (const Case& c : cases) {
-    auto& mesh = AddMesh<TGLFreeForm>(StripModel(StripTriangles("Green", "Green", -1) + StripTriangles("Blue", "Blue") +
+    // The reader joins equal neighbours into one group: the second is renamed after reading.
+    auto& mesh = AddMesh<TGLFreeForm>(StripModel(StripTriangles("Green", "Red", -1) + StripTriangles("Blue", "Blue") +
                                                  StripTriangles("Green", "Green")));
+    mesh.MeshObjects()[0].FaceGroups[1].MaterialName = "Green";
     mesh.SetMaterialLibrary(&library);
     dynamic_cast<TMeshObject&>(mesh.MeshObjects()[0]).GroupByMaterial = c.groupByMaterial;
-    ASSERT_EQ(3, mesh.MeshObjects()[0].FaceGroups.Count());
+    ASSERT_EQ(4, mesh.MeshObjects()[0].FaceGroups.Count());
+    gAppliedEmissions.clear();
     RenderFrame();
+    EXPECT_EQ(c.applied, gAppliedEmissions) << c.groupByMaterial;
     EXPECT_EQ(c.shown, PixelAt(kSize / 2 + 4, kSize / 2 + 3)) << c.groupByMaterial;
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     scene.Objects().RemoveChild(mesh);
@@ -197,8 +223,10 @@ TEST_F(MeshRender, PerVertexColoursDriveTheColourMaterial) {
   EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
 }
 
+// The strip lies between the camera and the bone, so only an overlay drawn without the depth
+// test shows the bone's point.
 TEST_F(MeshRender, TheSkeletonOverlayDrawsOnTopOfTheMesh) {
-  auto& actor = AddMesh<TGLActor>(StripModel(StripTriangles("A", "A", -1)));
+  auto& actor = AddMesh<TGLActor>(StripModel(StripTriangles("A", "A", 1)));
   actor.SetOverlaySkeleton(true);
   RenderFrame();
   EXPECT_EQ((std::array<int, 4>{255, 255, 255, 255}), PixelAt(kSize / 2, kSize / 2));
