@@ -141,6 +141,13 @@ class TGLBaseSceneObject {
   unsigned objectStyle_ = 0;
   TGLListHandle listHandle_;
   bool listValid_ = false;
+  // RenderChildren's list of the children it holds back, kept so that a frame allocates nothing.
+  struct BlendedChild {
+    float distance;
+    int order;
+    TGLBaseSceneObject* child;
+  };
+  std::vector<BlendedChild> blendedChildren_;
 };
 
 // A scene object that draws no surface of its own: no material.
