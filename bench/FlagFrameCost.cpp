@@ -1,8 +1,9 @@
 // What one frame of the full-screen flag costs the CPU, offscreen: builds the scene, draws a
 // warm-up of 20 frames, then FRAMES frames 1/60 s apart (a frame driver step, the frame and a
 // glFinish each), and prints the process CPU time and the wall time per frame.
-// Under callgrind, collect only DrawFrames to count instructions per frame without the set-up:
-//   valgrind --tool=callgrind --toggle-collect='DrawFrames*' velmora-frame-cost 100
+// Under callgrind, collect only DrawFrames to count instructions per frame without the set-up
+// (LP_NUM_THREADS=0 has llvmpipe rasterise on the drawing thread, so that is counted too):
+//   LP_NUM_THREADS=0 valgrind --tool=callgrind --toggle-collect='*DrawFrames*' velmora-frame-cost 20
 // Usage: velmora-frame-cost FRAMES [WIDTH HEIGHT]   (default 1280 x 720)
 #include <GL/gl.h>
 

@@ -185,7 +185,7 @@ void TGLBaseSceneObject::DoRender(TRenderContextInfo& rci, bool renderSelf, bool
 void TGLBaseSceneObject::BuildList(TRenderContextInfo&) {}
 
 void TGLBaseSceneObject::RenderGeometry(TRenderContextInfo& rci) {
-  if ((objectStyle_ & osDirectDraw) != 0 || rci.amalgamating) {
+  if (DrawsDirectly() || rci.amalgamating) {
     BuildList(rci);
     return;
   }

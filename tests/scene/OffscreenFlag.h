@@ -25,8 +25,10 @@ class OffscreenFlag {
   // One step of the frame driver at newTime seconds, then one frame.
   void DrawFrame(double newTime) {
     flag_->Progress(newTime);
-    buffer_.Render(context_.Width(), context_.Height());
+    Redraw();
   }
+  // The scene as it stands, without a step.
+  void Redraw() { buffer_.Render(context_.Width(), context_.Height()); }
 
   TFlagScene& Flag() { return *flag_; }
   OffscreenGLContext& Context() { return context_; }
