@@ -19,18 +19,9 @@ preload=$(realpath build/bench/libvelmora-first-swap.so)
 for program in "${savers[@]}" "$gltext" "$preload"; do
   [ -e "$program" ] || { echo "measure-start: $program is missing" >&2; exit 1; }
 done
-work=$(mktemp -d /tmp/velmora-start-XXXXXX)
-server=""
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 1 -screen 0 1280x720x24 -nolisten tcp -noreset > "$work/display" 2>/dev/null &
-server=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
+source tools/private-xvfb.sh velmora-start
+start_server 1280x720
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
 
 time_one() {  # $1 = name of the list of times; then the command
   local list=$1 start
