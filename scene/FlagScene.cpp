@@ -170,10 +170,11 @@ void TFlagScene::CompleteFullScreenScene(const std::string& modelFolder, const s
 }
 
 void TFlagScene::AddFlag(const std::string& modelFolder) {
+  TModelFileBytes starModel(modelFolder + "/" + kStarModelFile);
   for (int c = 0; c <= 5; ++c) {
-    for (int r = 2; r <= 6; ++r) AddStar(modelFolder, c, r);
+    for (int r = 2; r <= 6; ++r) AddStar(starModel, c, r);
     if (c < 5)
-      for (long double r = 2.5L; r <= 5.5L; r += 1) AddStar(modelFolder, c + 0.5L, r);
+      for (long double r = 2.5L; r <= 5.5L; r += 1) AddStar(starModel, c + 0.5L, r);
   }
   double y = 5.0;
   for (int i = 1; i <= 13; ++i) {
@@ -182,9 +183,9 @@ void TFlagScene::AddFlag(const std::string& modelFolder) {
   }
 }
 
-void TFlagScene::AddStar(const std::string& modelFolder, long double column, long double row) {
+void TFlagScene::AddStar(TModelFileBytes& starModel, long double column, long double row) {
   auto& star = STARS.AddNewChild<TGLFreeForm>();
-  star.LoadMeshFile(modelFolder + "/" + kStarModelFile);
+  star.LoadMeshStream(starModel.Path(), starModel.Stream());
   UseLibraryMaterial(star, GLMaterialLibrary1, "Gold_Gold");
   star.SetPosition({static_cast<float>(column * 1.1L), static_cast<float>(row / 1.2L), 0});
   TAffineVector scale = star.Scale();
