@@ -204,7 +204,10 @@ void TGLBaseSceneObject::RenderChildren(TRenderContextInfo& rci) {
     if (!child->Visible()) continue;
     if (child->Blended()) {
       const float distance = VectorLength(child->AbsolutePosition() - rci.cameraPosition);
-      blendedChildren_.push_back({distance, static_cast<int>(blendedChildren_.size()), child.get()});
+      // A NaN (a camera or a child moved out to infinity) counts as farthest: std::sort needs a
+      // strict order and may read outside the list without one.
+      blendedChildren_.push_back({std::isnan(distance) ? INFINITY : distance, static_cast<int>(blendedChildren_.size()),
+                                  child.get()});
     } else {
       child->Render(rci);
     }

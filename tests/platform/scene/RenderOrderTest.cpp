@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,23 @@ TEST_F(RenderOrder, EquallyFarBlendedChildrenKeepTheirChildOrder) {
   std::vector<int> childOrder(40);
   for (int index = 0; index < 40; ++index) childOrder[static_cast<std::size_t>(index)] = index;
   EXPECT_EQ(childOrder, drawn);
+}
+
+// A child out at NaN has no distance: it goes first, and the others still sort.
+TEST_F(RenderOrder, BlendedChildrenWithoutADistanceDrawFirst) {
+  std::vector<int> drawn;
+  for (int index = 0; index < 40; ++index) {
+    auto& shape = scene.Objects().AddNewChild<TestShape>();
+    shape.Material.BlendingMode = bmTransparency;
+    shape.SetPosition({0, 0, index % 3 == 0 ? NAN : -static_cast<float>(index)});  // higher: farther
+    shape.Draw = [&drawn, index] { drawn.push_back(index); };
+  }
+  RenderFrame();
+  std::vector<int> expected;
+  for (int index = 0; index < 40; index += 3) expected.push_back(index);
+  for (int index = 39; index >= 0; --index)
+    if (index % 3 != 0) expected.push_back(index);
+  EXPECT_EQ(expected, drawn);
 }
 
 TEST_F(RenderOrder, CompiledObjectsReplayTheirListUntilTheirStructureChanges) {
