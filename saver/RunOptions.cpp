@@ -49,6 +49,18 @@ double ParseSeconds(const std::string& text) {
   return seconds;
 }
 
+// A host's settings program may write the slider's value with the user's decimal comma.
+double ParseTextSize(const std::string& text) {
+  std::string number = text;
+  std::replace(number.begin(), number.end(), ',', '.');
+  char extra = 0;
+  double size = 0;
+  if (std::sscanf(number.c_str(), "%lf%c", &size, &extra) != 1 || !(size >= kMinTextSize && size <= kMaxTextSize))
+    throw ERunOptionsError("--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"" +
+                           text + "\"");
+  return size;
+}
+
 }  // namespace
 
 TRunOptions ParseRunOptions(const std::vector<std::string>& args) {
@@ -61,6 +73,8 @@ TRunOptions ParseRunOptions(const std::vector<std::string>& args) {
       options.windowId = ParseWindowId(word, ValueOf(args, i));
     } else if (word == "--text") {
       options.text = ValueOf(args, i);
+    } else if (word == "--text-size") {
+      options.textSize = ParseTextSize(ValueOf(args, i));
     } else if (word == "--max-fps") {
       options.maxFps = ParseFrameRate(ValueOf(args, i));
     } else if (word == "--fps") {

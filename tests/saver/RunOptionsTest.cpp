@@ -98,6 +98,17 @@ TEST(RunOptions, SnapshotWordsAndTheirDefaults) {
   EXPECT_FALSE(ParseRunOptions({"/s"}).snapshotFile.has_value());
 }
 
+TEST(RunOptions, TextSizeIsUnsetUnlessGivenAndTakesTheWholeRange) {
+  EXPECT_FALSE(ParseRunOptions({"/s"}).textSize.has_value()) << "the scene keeps its own height";
+  const std::pair<const char*, double> cases[] = {{"0.1", 0.1}, {"0.2", 0.2}, {".5", 0.5}, {"1", 1}, {"1e-1", 0.1}, {"0,35", 0.35}};
+  for (const auto& [text, size] : cases) {
+    const TRunOptions options = ParseRunOptions({"--root", "--text-size", text, "--text", "Hi"});
+    EXPECT_DOUBLE_EQ(options.textSize.value_or(0), size) << text;
+    EXPECT_EQ(options.text, "Hi") << text;
+    EXPECT_TRUE(options.rest.empty()) << text;
+  }
+}
+
 TEST(RunOptions, BadValuesAreErrorsNamingTheWord) {
   const std::pair<Args, std::string> cases[] = {
       {{"--window-id"}, "--window-id wants a value"},
@@ -121,6 +132,13 @@ TEST(RunOptions, BadValuesAreErrorsNamingTheWord) {
       {{"--time", "inf"}, "--time wants a number of seconds from -86400 to 86400, got \"inf\""},
       {{"--time", "86400.5"}, "--time wants a number of seconds from -86400 to 86400, got \"86400.5\""},
       {{"--time", "-1e300"}, "--time wants a number of seconds from -86400 to 86400, got \"-1e300\""},
+      {{"--text-size"}, "--text-size wants a value"},
+      {{"--text-size", "0.09"}, "--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"0.09\""},
+      {{"--text-size", "1.01"}, "--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"1.01\""},
+      {{"--text-size", "-0.5"}, "--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"-0.5\""},
+      {{"--text-size", "nan"}, "--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"nan\""},
+      {{"--text-size", "big"}, "--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"big\""},
+      {{"--text-size", "0.5cm"}, "--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"0.5cm\""},
   };
   for (const auto& [args, message] : cases) {
     try {
