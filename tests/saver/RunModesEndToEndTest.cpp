@@ -173,6 +173,30 @@ TEST_F(RunModes, APasswordSettingOfTheWrongTypeIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
 }
 
+// Without a click: the saver takes the keyboard back from the box by itself, and the check that
+// cannot be read is not asked again.
+TEST_F(RunModes, AnUnreadablePasswordSettingIsReportedOnceThenTheNextKeyEndsTheRun) {
+  WriteSettings("[Control Panel\\Desktop]\nScreenSaveUsePassword=1\n");
+  auto& saver = StartSaver({"/s"});
+  const unsigned long window = WaitForWindow(kMainCaption);
+  ASSERT_NE(window, 0u) << saver.Log();
+  MovePointerInto(window, 300, 300);
+  Keys("k");
+  const unsigned long message = WaitForWindow("Velmora", 5);
+  ASSERT_NE(message, 0u) << "no message box";
+  MovePointerInto(message, 20, 20);
+  Keys("Return");
+  ASSERT_TRUE(e2e::Eventually([&] { return !WindowExists("Velmora"); })) << "the box did not close";
+  Settle();
+  EXPECT_TRUE(saver.Running()) << "closing the box is not a key for the saver";
+  Keys("k");
+  EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
+  EXPECT_FALSE(WindowExists("Velmora")) << "the box came again";
+  const std::string log = saver.Log();
+  const std::string error = "Invalid data type for 'ScreenSaveUsePassword'";
+  EXPECT_EQ(log.find(error), log.rfind(error)) << "reported more than once: " << log;
+}
+
 TEST_F(RunModes, PreviewShowsThePictureInsideTheHostWindowUntilItIsDestroyed) {
   auto& host = StartProgram({X11PROBE_BINARY, "window", "200", "150"}, "host.log");
   Settle(0.5);

@@ -33,3 +33,12 @@ void AskForFocus(Fl_Window& window) {
   constexpr long kSourcePager = 2;
   SendToRoot(window, "_NET_ACTIVE_WINDOW", kSourcePager, CurrentTime, 0);
 }
+
+void TakeFocusBack(Fl_Window& window) {
+  if (!window.visible() || fl_xid(&window) == 0) return;
+  AskForFocus(window);
+  // The message box had the focus set on it; when it is destroyed the focus falls to the root
+  // window, where keys no longer follow the pointer.
+  if (window.override()) XSetInputFocus(fl_display, fl_xid(&window), RevertToPointerRoot, CurrentTime);
+  window.take_focus();
+}
