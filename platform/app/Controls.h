@@ -59,7 +59,7 @@ class TImage : public TControl {
   void SetPicture(const Image& picture);
 };
 
-// A push button; a default button is pressed by Enter wherever the focus is.
+// A push button. Enter presses the focused button; elsewhere it presses the default button.
 class TButton : public TControl {
  public:
   TButton(TControl& parent, TBounds bounds, const std::string& caption, const TFontSpec& font);

@@ -1,7 +1,8 @@
 #pragma once
 // A top-level window built from a description: components owned in declaration order, the
 // window settings the forms library had (stay-on-top, maximised, borderless, a foreign parent
-// window), key preview, close query, modal showing, and FormCreate.
+// window), key preview, close query, modal showing, and FormCreate. Tab and Shift+Tab go round the
+// form's controls in the order they were made.
 //
 // Coordinates are pixels; the form's own bounds are screen pixels, its widgets' are the form's.
 #include <functional>

@@ -72,6 +72,60 @@ TEST_F(Dialog, ThreeTabsFromTheEditBoxReachSave) {
   EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();
 }
 
+// Enter presses the focused button; the default button (OK) only takes it when no button has the
+// focus.
+TEST_F(Dialog, EnterPressesTheFocusedButton) {
+  const struct {
+    const char* tabs;
+    const char* button;
+    bool stores;
+    bool closes;
+  } cases[] = {
+      {"Tab", "Cancel", false, true},
+      {"Tab Tab", "OK", false, true},
+      {"Tab Tab Tab", "Save", true, false},
+      {"Tab Tab Tab Tab", "Close", false, true},
+  };
+  for (const auto& c : cases) {
+    WriteSettings("[Software\\Drennick]\nText=Before\n");
+    e2e::Process* saver = nullptr;
+    const unsigned long dialog = Open(saver);
+    ASSERT_NE(dialog, 0u) << c.button << saver->Log();
+    MovePointerInto(dialog, 200, 300);
+    Type("Entered");
+    Keys(c.tabs);
+    Keys("Return");
+    if (c.closes) {
+      EXPECT_EQ(saver->WaitExit(10), 0) << c.button << saver->Log();
+    } else {
+      Settle();
+      EXPECT_TRUE(saver->Running()) << c.button;
+    }
+    EXPECT_TRUE(StoredTextIs(c.stores ? "Entered" : "Before")) << c.button << ": " << ReadSettings();
+    if (!c.closes) {
+      ClickIn(dialog, kCloseX, kCloseY);
+      EXPECT_EQ(saver->WaitExit(10), 0) << c.button << saver->Log();
+    }
+  }
+}
+
+// Round the whole tab order either way (the edit box, Cancel, OK, Save, Close), back to the edit
+// box, which selects its text again so that typing replaces it.
+TEST_F(Dialog, TabAndShiftTabGoRoundBackToTheEditBox) {
+  for (const char* key : {"Tab", "shift+Tab"}) {
+    e2e::Process* saver = nullptr;
+    const unsigned long dialog = Open(saver);
+    ASSERT_NE(dialog, 0u) << key << saver->Log();
+    MovePointerInto(dialog, 200, 300);
+    for (int press = 0; press < 5; ++press) Keys(key);
+    Type(std::string("round ") + key);
+    ClickIn(dialog, kSaveX, kSaveY);
+    EXPECT_TRUE(StoredTextIs(std::string("round ") + key)) << ReadSettings();
+    ClickIn(dialog, kCloseX, kCloseY);
+    EXPECT_EQ(saver->WaitExit(10), 0) << key << saver->Log();
+  }
+}
+
 TEST_F(Dialog, SaveStoresTheTrimmedTextAndCloseKeepsIt) {
   e2e::Process* saver = nullptr;
   const unsigned long dialog = Open(saver);

@@ -212,6 +212,8 @@ void TImage::SetPicture(const Image& picture) {
 
 namespace {
 
+bool IsEnter(int key) { return key == FL_Enter || key == FL_KP_Enter; }
+
 class ButtonWidget : public Fl_Button, public TNativeControl {
  public:
   ButtonWidget(int x, int y, int w, int h) : Fl_Button(x, y, w, h) { callback(Clicked); }
@@ -220,6 +222,11 @@ class ButtonWidget : public Fl_Button, public TNativeControl {
 
   int handle(int event) override {
     if (TrackHandCursor(*this, button->HandCursor, event)) return 1;
+    // The focused button takes Enter before the default button sees it as its shortcut.
+    if (event == FL_KEYBOARD && Fl::focus() == this && IsEnter(Fl::event_key())) {
+      do_callback();
+      return 1;
+    }
     return Fl_Button::handle(event);
   }
 

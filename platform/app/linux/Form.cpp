@@ -43,8 +43,30 @@ void FormWindow::FollowHost(unsigned long host) {
   if (!hostFollower_) hostFollower_ = std::make_unique<THostWindow>(*this, host);
 }
 
+namespace {
+
+// The first control in tab order below group that takes the focus (the last one, backwards).
+// Controls clipped away by their parent still count: they are in the tab order.
+bool FocusEdge(Fl_Group& group, bool forward) {
+  const int count = group.children();
+  for (int k = 0; k < count; ++k) {
+    Fl_Widget& child = *group.child(forward ? k : count - 1 - k);
+    if (!child.visible()) continue;
+    Fl_Group* inner = child.as_group();
+    if (inner != nullptr ? FocusEdge(*inner, forward) : child.take_focus() != 0) return true;
+  }
+  return false;
+}
+
+bool IsTab(int event) { return event == FL_KEYBOARD && Fl::event_key() == FL_Tab && !Fl::event_state(FL_CTRL | FL_ALT); }
+
+}  // namespace
+
 int FormWindow::handle(int event) {
   const int handled = Fl_Double_Window::handle(event);
+  // FLTK's own Tab moves within the nested panels and stops at either end; the form's tab order
+  // goes round, so Tab after the last control comes back to the first.
+  if (!handled && IsTab(event)) return FocusEdge(*this, !Fl::event_state(FL_SHIFT)) ? 1 : 0;
   if (event == FL_MOVE && !handled && form_.OnMouseMove) form_.OnMouseMove(Fl::event_x(), Fl::event_y());
   if (event == FL_MOUSEWHEEL && !handled && form_.OnMouseWheel) {
     return form_.OnMouseWheel(-120 * Fl::event_dy(), Fl::event_x(), Fl::event_y()) ? 1 : 0;
