@@ -8,6 +8,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -124,12 +125,18 @@ class LabelWidget : public Fl_Box, public TNativeControl {
   TLabel* label = nullptr;
   bool underline = false;
 
-  // Labels size themselves to their caption.
+  // Labels size themselves to their caption, and a caption that would then run past its parent's
+  // right edge moves left as far as it must, so that it is seen whole and clear of the edge.
   void AutoSize() {
     fl_open_display();
     fl_font(labelfont(), labelsize());
     const int textWidth = static_cast<int>(fl_width(label->Caption().c_str())) + 1;
     if (textWidth > w()) size(textWidth, h());
+    const Fl_Group& holder = *parent();
+    const int innerLeft = holder.x() + Fl::box_dx(holder.box());
+    constexpr int kMargin = 4;
+    const int innerRight = holder.x() + holder.w() - (Fl::box_dw(holder.box()) - Fl::box_dx(holder.box())) - kMargin;
+    if (x() + w() > innerRight) position(std::max(innerLeft, innerRight - w()), y());
   }
   void draw() override {
     const char* caption = label->Caption().c_str();

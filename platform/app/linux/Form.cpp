@@ -126,6 +126,7 @@ namespace {
 // window is mapped (asking later makes a new X window and loses its GL context).
 void ApplyWindowSettings(const TForm& form, Fl_Window& window) {
   if (form.BorderStyle() == bsNone) window.border(0);
+  if (form.BorderStyle() == bsDialog) window.size_range(window.w(), window.h(), window.w(), window.h());
   if (form.WindowState() == wsMaximized) window.fullscreen();
 }
 
@@ -153,6 +154,8 @@ void TForm::Show() {
     } else {
       ApplyWindowSettings(*this, window);
       window.show();
+      AskFrameButtons(window, borderStyle_ == bsSizeable, (borderIcons_ & biMinimize) != 0,
+                      (borderIcons_ & biMaximize) != 0);
       if (formStyle_ == fsStayOnTop) {
         AskStayOnTop(window);
         AskForFocus(window);

@@ -11,3 +11,7 @@ void AskForFocus(Fl_Window& window);
 // Gives a shown window the focus back after a window of ours that had it (a message box) went:
 // asks the window manager, and sets it directly for a window no window manager looks after.
 void TakeFocusBack(Fl_Window& window);
+// What the window's frame offers besides moving and the close box (Motif window-manager hints,
+// which most window managers read, also after the window is mapped; openbox takes its buttons
+// from its theme and still offers minimising).
+void AskFrameButtons(Fl_Window& window, bool resizable, bool minimize, bool maximize);
