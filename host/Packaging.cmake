@@ -9,7 +9,11 @@ set(CPACK_PACKAGE_DESCRIPTION
 a sky whose sun rises and sets, in front of it a line of your own text in
 metallic 3D lettering and a clock. For XScreenSaver and the desktops that
 share its layout.")
-set(CPACK_PACKAGE_CONTACT "Velmora maintainers <${VELMORA_EMAIL}>")
+if(VELMORA_EMAIL)
+  set(CPACK_PACKAGE_CONTACT "Velmora maintainers <${VELMORA_EMAIL}>")
+else()
+  set(CPACK_PACKAGE_CONTACT "Velmora maintainers")
+endif()
 # Staged with DESTDIR under the final prefix, as `cmake --install` does, so that the paths written
 # into the desktop entry are the installed ones.
 set(CPACK_SET_DESTDIR ON)

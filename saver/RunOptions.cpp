@@ -56,6 +56,18 @@ double ParseSeconds(const std::string& text) {
   return seconds;
 }
 
+// A host's settings program may write the slider's value with the user's decimal comma.
+double ParseTextSize(const std::string& text) {
+  std::string number = text;
+  std::replace(number.begin(), number.end(), ',', '.');
+  char extra = 0;
+  double size = 0;
+  if (std::sscanf(number.c_str(), "%lf%c", &size, &extra) != 1 || !(size >= kMinTextSize && size <= kMaxTextSize))
+    throw ERunOptionsError("--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"" +
+                           text + "\"");
+  return size;
+}
+
 void SetRoot(TRunOptions& options, const std::string&, const std::string&) { options.root = true; }
 
 void SetWindowId(TRunOptions& options, const std::string& word, const std::string& value) {
@@ -74,6 +86,7 @@ const OptionWord kOptionWords[] = {
     {"--window-id", true, SetWindowId},
     {"-window-id", true, SetWindowId},
     {"--text", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.text = value; }},
+    {"--text-size", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.textSize = ParseTextSize(value); }},
     {"--max-fps", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.maxFps = ParseFrameRate(value); }},
     {"--fps", false, [](TRunOptions& o, const std::string&, const std::string&) { o.showFps = true; }},
     {"--snapshot", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.snapshotFile = value; }},

@@ -12,6 +12,9 @@
 
 // The largest --time, in seconds either way: one day.
 inline constexpr double kMaxSnapshotSeconds = 86400;
+// The range of --text-size, in the scene's units (the design's text is 0.2 high).
+inline constexpr double kMinTextSize = 0.1;
+inline constexpr double kMaxTextSize = 1;
 
 struct TRunOptions {
   // --root / -root: draw into the host's window (XSCREENSAVER_WINDOW, or else the root window).
@@ -21,6 +24,8 @@ struct TRunOptions {
   std::optional<unsigned long> windowId;
   // --text TEXT: the text this run shows instead of the stored one (never stored).
   std::optional<std::string> text;
+  // --text-size N: the height of the user's text; unset: the scene's own height.
+  std::optional<double> textSize;
   // --max-fps N: at most N frames a second (1 to 1000); unset: 30 when hosted, else unlimited.
   std::optional<int> maxFps;
   // --fps: draws the frames per second and the frame time over the picture.

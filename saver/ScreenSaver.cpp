@@ -143,17 +143,29 @@ void TScreenSaver::CursorWatchTick(const void* sender) {
 }
 
 // The system's saver-password library does not exist on this platform, so a set
-// "ScreenSaveUsePassword" asks no password; the value is still read, with its type check.
+// "ScreenSaveUsePassword" asks no password; the value is still read, with its type check. A
+// value that cannot be read is reported once: after that it must not keep the user in front of a
+// saver that no key ends.
+void TScreenSaver::ReadPasswordSetting() {
+  if (passwordSettingUnreadable_) return;
+  TRegistry registry;
+  try {
+    if (registry.OpenKey("Control Panel\\Desktop", false) && registry.ValueExists("ScreenSaveUsePassword")) {
+      registry.ReadInteger("ScreenSaveUsePassword");
+    }
+  } catch (const ERegistryException&) {
+    passwordSettingUnreadable_ = true;
+    throw;
+  }
+}
+
 bool TScreenSaver::TryEndSaver() {
   bool result = true;
   if (OnCloseQuery) {
     OnCloseQuery(*this, result);
     if (!result) return false;
   }
-  TRegistry registry;
-  if (registry.OpenKey("Control Panel\\Desktop", false) && registry.ValueExists("ScreenSaveUsePassword")) {
-    registry.ReadInteger("ScreenSaveUsePassword");
-  }
+  ReadPasswordSetting();
   ShowCursor(true);
   Owner().Close();
   return result;

@@ -50,7 +50,8 @@ class TScreenSaver : public TComponent {
   void RunHosted();
 
   // The close query; true when the saver is ending (the cursor is then shown and the owner
-  // closed). A "ScreenSaveUsePassword" value that is not an integer throws ERegistryException.
+  // closed). A "ScreenSaveUsePassword" value that is not an integer throws ERegistryException the
+  // first time; the next query ends the saver without reading it again.
   bool TryEndSaver();
   void SaverKeyPress(char key);
   void SaverMouseMove(int x, int y);
@@ -64,9 +65,11 @@ class TScreenSaver : public TComponent {
   bool Has(TScreenSaverOption option) const { return (Options & option) != 0; }
   void AdjustForFullScreen();
   bool FitIntoForeignWindow(unsigned long window);
+  void ReadPasswordSetting();
 
   const TRunOptions& run_;
   int mouseMoveGrace_ = 5;
+  bool passwordSettingUnreadable_ = false;
   std::unique_ptr<TSingleInstanceLock> lock_;
   std::unique_ptr<TTimer> cursorWatch_;
   int lastCursorX_ = 0;

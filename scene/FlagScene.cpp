@@ -159,9 +159,11 @@ void TFlagScene::SetUpMaterials(const std::string& pictureFolder) {
 // --- run-time assembly
 
 void TFlagScene::CompleteFullScreenScene(const std::string& modelFolder, const std::optional<std::string>& runText,
+                                         std::optional<double> textHeight,
                                          const std::function<void(const std::exception&)>& reportTextError) {
   RegisterMeshFormats();
   AddFlag(modelFolder);
+  if (textHeight) TextUser.SetTextHeight(static_cast<float>(*textHeight));
   try {
     ShowUserText(runText ? *runText : ReadUserText());
   } catch (const std::exception& error) {

@@ -57,10 +57,11 @@ class TFlagScene {
 
   // --- run-time assembly (full-screen run only). modelFolder has no trailing slash.
   // The whole run-time part, for the window and the snapshot alike: the flag (AddFlag), then the
-  // run's text, runText when given (never stored), else the stored text. A model file that cannot
-  // be loaded throws its load error and nothing more is added; a stored text that cannot be read
-  // goes to reportTextError and the text node keeps its own text.
+  // run's text, runText when given (never stored), else the stored text, textHeight high when
+  // given. A model file that cannot be loaded throws its load error and nothing more is added; a
+  // stored text that cannot be read goes to reportTextError and the text node keeps its own text.
   void CompleteFullScreenScene(const std::string& modelFolder, const std::optional<std::string>& runText,
+                               std::optional<double> textHeight,
                                const std::function<void(const std::exception&)>& reportTextError);
   // 50 stars, then 13 stripes, under STARS. A model file that cannot be loaded throws its load
   // error (EFOpenError "File not found: ..." for a missing one); what was added stays.

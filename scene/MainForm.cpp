@@ -53,7 +53,7 @@ void TForm1::FormCreate() {
     ImageConfig->SetVisible(true);
     return;
   }
-  Scene1.CompleteFullScreenScene(ProgramFolder(), run_.text,
+  Scene1.CompleteFullScreenScene(ProgramFolder(), run_.text, run_.textSize,
                                  [](const std::exception& error) { Application().ShowException(error); });
   SceneViewer1->SetVisible(true);
 }

@@ -35,7 +35,7 @@ void WriteSnapshot(const TRunOptions& options) {
   const std::string folder = ProgramFolder();
   TFlagScene flag(folder);
   flag.Loaded();
-  flag.CompleteFullScreenScene(folder, options.text,
+  flag.CompleteFullScreenScene(folder, options.text, options.textSize,
                                [](const std::exception& error) { std::fprintf(stderr, "velmora: %s\n", error.what()); });
   flag.Resize(options.snapshotWidth);
   TFrameLog frameLog;

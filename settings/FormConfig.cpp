@@ -8,18 +8,23 @@
 
 namespace {
 
-// The desktop's default active-caption gradient colour (185, 209, 234).
-constexpr TColor kGradientActiveCaption = 0xEAD1B9;
+// Readable on the light lower half of the banner, as the links above it are.
+constexpr TColor kDownloadLineColor = clNavy;
+// On the banner where the home page would be, when the build names no publisher.
+constexpr const char* kProgramName = "VELMORA";
 
-TFontSpec LinkFont(TColor color, bool underline) {
+TFontSpec BannerFont(TColor color, bool underline) {
   return TFontSpec{"MS Sans Serif", -13, false, underline, color};
 }
 
 }  // namespace
 
-// The frame the window manager adds is not ours: the client area is the dialog's 442 x 387.
+// The frame the window manager adds is not ours: the client area is the dialog's 442 x 387. The
+// layout is made for that size alone, so the frame keeps it and offers only the close box.
 TFormConfig::TFormConfig() : TForm(383, 310, 442, 387, "Config") {
   SetColor(clBtnFace);
+  SetBorderStyle(bsDialog);
+  SetBorderIcons(biSystemMenu);
   KeyPreview = true;
   SetProgramIcon(*this);
   Panel1 = new TPanel(*this, {0, 0, 442, 387}, bvNone);
@@ -27,27 +32,33 @@ TFormConfig::TFormConfig() : TForm(383, 310, 442, 387, "Config") {
   CreateSettings();
 }
 
+// Without a publisher's home page the banner names the program instead, without a link, and the
+// line that points to the home page goes; without an e-mail address the mail line goes.
 void TFormConfig::CreateBanner() {
   Panel2 = new TPanel(*Panel1, {1, 1, 440, 144}, bvLowered, clWhite);
   Image2 = new TImage(*Panel2, {2, 2, 436, 140});
   Image2->SetPicture(LoadProgramPicture(kBannerFile));
 
   const std::string homePage = PublisherHomePage();
-  LabelSite = new TLabel(*Panel2, {285, 17, 130, 16}, HomePageCaption(homePage), LinkFont(clNavy, true));
-  LabelSite->SetHint("go to " + homePage);
-  LabelSite->HandCursor = true;
-  LabelSite->OnClick = [this] { LabelSiteClick(); };
+  const bool hasHomePage = !homePage.empty();
+  LabelSite = new TLabel(*Panel2, {285, 17, 130, 16}, hasHomePage ? HomePageCaption(homePage) : kProgramName,
+                         BannerFont(clNavy, hasHomePage));
+  if (hasHomePage) MakeLink(*LabelSite, "go to " + homePage, [this] { LabelSiteClick(); });
 
-  LabelMail = new TLabel(*Panel2, {285, 44, 129, 16}, PublisherEmail(), LinkFont(clNavy, true));
-  LabelMail->SetHint("send E-Mail");
-  LabelMail->HandCursor = true;
-  LabelMail->OnClick = [this] { LabelMailClick(); };
+  LabelMail = new TLabel(*Panel2, {285, 44, 129, 16}, PublisherEmail(), BannerFont(clNavy, true));
+  MakeLink(*LabelMail, "send E-Mail", [this] { LabelMailClick(); });
+  LabelMail->SetVisible(!PublisherEmail().empty());
 
   Label1 = new TLabel(*Panel2, {66, 117, 303, 16}, "Download more screensavers from our home page",
-                      LinkFont(kGradientActiveCaption, false));
-  Label1->SetHint("go to home page");
-  Label1->HandCursor = true;
-  Label1->OnClick = [this] { LabelSiteClick(); };
+                      BannerFont(kDownloadLineColor, false));
+  MakeLink(*Label1, "go to home page", [this] { LabelSiteClick(); });
+  Label1->SetVisible(hasHomePage);
+}
+
+void TFormConfig::MakeLink(TLabel& label, const std::string& hint, std::function<void()> onClick) {
+  label.SetHint(hint);
+  label.HandCursor = true;
+  label.OnClick = std::move(onClick);
 }
 
 // Children are made in tab order: the edit box, Cancel, OK, Save, then Close.

@@ -1,6 +1,9 @@
 #pragma once
 // The settings dialog: the stored text in an edit box, Save to store it, and the publisher's
 // links. Created by the properties run mode and shown modally; the application owns it.
+#include <functional>
+#include <string>
+
 #include "platform/app/Controls.h"
 #include "platform/app/Form.h"
 
@@ -33,5 +36,6 @@ class TFormConfig : public TForm {
 
  private:
   void CreateBanner();
+  static void MakeLink(TLabel& label, const std::string& hint, std::function<void()> onClick);
   void CreateSettings();
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The publisher's addresses, set when the program is built (VELMORA_HOME_PAGE, VELMORA_EMAIL).
+// The publisher's addresses, set when the program is built (VELMORA_HOME_PAGE, VELMORA_EMAIL);
+// empty when the build names none.
 #include <string>
 
 // A web address ending in a slash.

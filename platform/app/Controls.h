@@ -38,7 +38,8 @@ class TGroupBox : public TPanel {
 
 // Text without a background, optionally underlined, with a hand cursor and a click handler.
 // Sizes itself to its caption: a face wider than the one the layout was made with widens the
-// label instead of cutting its text.
+// label instead of cutting its text, and a label that would then reach past its parent's right
+// edge moves left until it ends inside it.
 class TLabel : public TControl {
  public:
   TLabel(TControl& parent, TBounds bounds, const std::string& caption, const TFontSpec& font);
@@ -59,7 +60,7 @@ class TImage : public TControl {
   void SetPicture(const Image& picture);
 };
 
-// A push button; a default button is pressed by Enter wherever the focus is.
+// A push button. Enter presses the focused button; elsewhere it presses the default button.
 class TButton : public TControl {
  public:
   TButton(TControl& parent, TBounds bounds, const std::string& caption, const TFontSpec& font);

@@ -1,7 +1,8 @@
 #pragma once
 // A top-level window built from a description: components owned in declaration order, the
 // window settings the forms library had (stay-on-top, maximised, borderless, a foreign parent
-// window), key preview, close query, modal showing, and FormCreate.
+// window), key preview, close query, modal showing, and FormCreate. Tab and Shift+Tab go round the
+// form's controls in the order they were made.
 //
 // Coordinates are pixels; the form's own bounds are screen pixels, its widgets' are the form's.
 #include <functional>
@@ -15,7 +16,13 @@
 
 enum TFormStyle { fsNormal, fsStayOnTop };
 enum TWindowState { wsNormal, wsMaximized };
-enum TFormBorderStyle { bsSizeable, bsNone };
+// bsDialog: a frame of a fixed size, the one the form was made with.
+enum TFormBorderStyle { bsSizeable, bsDialog, bsNone };
+// The buttons a frame offers beside its caption: a set of these bits.
+using TBorderIcons = unsigned;
+inline constexpr TBorderIcons biSystemMenu = 1u << 0;  // the window menu and the close box
+inline constexpr TBorderIcons biMinimize = 1u << 1;
+inline constexpr TBorderIcons biMaximize = 1u << 2;
 enum TModalResult { mrNone, mrOk, mrCancel };
 
 class TForm : public TControl {
@@ -50,6 +57,8 @@ class TForm : public TControl {
   TWindowState WindowState() const { return windowState_; }
   void SetBorderStyle(TFormBorderStyle style) { borderStyle_ = style; }
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderIcons(TBorderIcons icons) { borderIcons_ = icons; }
+  TBorderIcons BorderIcons() const { return borderIcons_; }
   // An X window to live in as a child (0: a top-level window).
   void SetParentWindow(unsigned long parent) { parentWindow_ = parent; }
   unsigned long ParentWindow() const { return parentWindow_; }
@@ -92,6 +101,7 @@ class TForm : public TControl {
   TFormStyle formStyle_ = fsNormal;
   TWindowState windowState_ = wsNormal;
   TFormBorderStyle borderStyle_ = bsSizeable;
+  TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
   unsigned long parentWindow_ = 0;
   bool hostOwnsInput_ = false;
   TCursor cursor_ = crDefault;

@@ -313,7 +313,7 @@ TEST_F(Installed, EveryFileLandsUnderTheStagingFolder) {
   EXPECT_NE(desktop.find("\nCategories=Screensaver;\n"), std::string::npos) << desktop;
   EXPECT_NE(desktop.find("\nExec=" + hackDir_ + "/velmora --root\n"), std::string::npos) << desktop;
   const std::string xml = ReadText(stage_ + "/usr/share/xscreensaver/config/velmora.xml");
-  for (const char* arg : {"arg=\"--root\"", "arg=\"--text %\"", "arg=\"--max-fps %\"", "arg-set=\"--fps\""}) {
+  for (const char* arg : {"arg=\"--root\"", "arg=\"--text %\"", "arg=\"--max-fps %\"", "arg=\"--text-size %\"", "arg-set=\"--fps\""}) {
     EXPECT_NE(xml.find(arg), std::string::npos) << arg;
   }
 }

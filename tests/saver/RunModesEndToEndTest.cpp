@@ -34,6 +34,21 @@ class RunModes : public SaverTest {
     const Image shot = Shot(window);
     return !PlainBackground(shot) && MeanBrightness(shot, 400, 400, 200, 200) > 2;
   }
+  struct ReportedRun {
+    e2e::Process* saver;
+    unsigned long window;   // 0: the saver's window never came
+    unsigned long message;  // 0: no message box
+  };
+  // A full-screen run whose password setting is a string, after a key over its window.
+  ReportedRun KeyOverAnUnreadablePasswordSetting() {
+    WriteSettings("[Control Panel\\Desktop]\nScreenSaveUsePassword=1\n");
+    e2e::Process& saver = StartSaver({"/s"});
+    const unsigned long window = WaitForWindow(kMainCaption);
+    if (window == 0) return {&saver, 0, 0};
+    MovePointerInto(window, 300, 300);
+    Keys("k");
+    return {&saver, window, WaitForWindow("Velmora", 5)};
+  }
   static bool PlainBackground(const Image& shot) {
     if (shot.width < 600 || shot.height < 600) return false;
     const auto at = [&shot](int x, int y) { return &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * shot.channels]; };
@@ -161,13 +176,9 @@ TEST_F(RunModes, EachCharacterKeyEndsTheRunAndShowsTheCursorAgain) {
 }
 
 TEST_F(RunModes, APasswordSettingOfTheWrongTypeIsReportedAndTheRunGoesOn) {
-  WriteSettings("[Control Panel\\Desktop]\nScreenSaveUsePassword=1\n");
-  auto& saver = StartSaver({"/s"});
-  const unsigned long window = WaitForWindow(kMainCaption);
+  const auto [saverPointer, window, message] = KeyOverAnUnreadablePasswordSetting();
+  e2e::Process& saver = *saverPointer;
   ASSERT_NE(window, 0u) << saver.Log();
-  MovePointerInto(window, 300, 300);
-  Keys("k");
-  const unsigned long message = WaitForWindow("Velmora", 5);
   EXPECT_NE(message, 0u) << "no message box";
   EXPECT_NE(saver.Log().find("Invalid data type for 'ScreenSaveUsePassword'"), std::string::npos) << saver.Log();
   EXPECT_TRUE(saver.Running());
@@ -183,6 +194,26 @@ TEST_F(RunModes, APasswordSettingOfTheWrongTypeIsReportedAndTheRunGoesOn) {
   WriteSettings("[Control Panel\\Desktop]\nScreenSaveUsePassword=dword:00000001\n");
   Keys("k");  // a set password value asks nothing here: the saver ends
   EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
+}
+
+// Without a click: the saver takes the keyboard back from the box by itself, and the check that
+// cannot be read is not asked again.
+TEST_F(RunModes, AnUnreadablePasswordSettingIsReportedOnceThenTheNextKeyEndsTheRun) {
+  const auto [saverPointer, window, message] = KeyOverAnUnreadablePasswordSetting();
+  e2e::Process& saver = *saverPointer;
+  ASSERT_NE(window, 0u) << saver.Log();
+  ASSERT_NE(message, 0u) << "no message box";
+  MovePointerInto(message, 20, 20);
+  Keys("Return");
+  ASSERT_TRUE(e2e::Eventually([&] { return !WindowExists("Velmora"); })) << "the box did not close";
+  Settle();
+  EXPECT_TRUE(saver.Running()) << "closing the box is not a key for the saver";
+  Keys("k");
+  EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
+  EXPECT_FALSE(WindowExists("Velmora")) << "the box came again";
+  const std::string log = saver.Log();
+  const std::string error = "Invalid data type for 'ScreenSaveUsePassword'";
+  EXPECT_EQ(log.find(error), log.rfind(error)) << "reported more than once: " << log;
 }
 
 TEST_F(RunModes, PreviewShowsThePictureInsideTheHostWindowUntilItIsDestroyed) {

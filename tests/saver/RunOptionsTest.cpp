@@ -100,6 +100,17 @@ TEST(RunOptions, SnapshotWordsAndTheirDefaults) {
   EXPECT_FALSE(ParseRunOptions({"/s"}).snapshotFile.has_value());
 }
 
+TEST(RunOptions, TextSizeIsUnsetUnlessGivenAndTakesTheWholeRange) {
+  EXPECT_FALSE(ParseRunOptions({"/s"}).textSize.has_value()) << "the scene keeps its own height";
+  const std::pair<const char*, double> cases[] = {{"0.1", 0.1}, {"0.2", 0.2}, {".5", 0.5}, {"1", 1}, {"1e-1", 0.1}, {"0,35", 0.35}};
+  for (const auto& [text, size] : cases) {
+    const TRunOptions options = ParseRunOptions({"--root", "--text-size", text, "--text", "Hi"});
+    EXPECT_DOUBLE_EQ(options.textSize.value_or(0), size) << text;
+    EXPECT_EQ(options.text, "Hi") << text;
+    EXPECT_TRUE(options.rest.empty()) << text;
+  }
+}
+
 TEST(RunOptions, BadValuesAreErrorsNamingTheWord) {
   const std::pair<Args, std::string> cases[] = {
       {{"--window-id"}, "--window-id wants a value"},
@@ -135,6 +146,13 @@ TEST(RunOptions, BadValuesAreErrorsNamingTheWord) {
       {{"--window-id", "-root"}, "--window-id wants a value, got the option -root"},
       {{"--max-fps", "--fps"}, "--max-fps wants a value, got the option --fps"},
       {{"--time", "--help"}, "--time wants a value, got the option --help"},
+      {{"--text-size"}, "--text-size wants a value"},
+      {{"--text-size", "0.09"}, "--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"0.09\""},
+      {{"--text-size", "1.01"}, "--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"1.01\""},
+      {{"--text-size", "-0.5"}, "--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"-0.5\""},
+      {{"--text-size", "nan"}, "--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"nan\""},
+      {{"--text-size", "big"}, "--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"big\""},
+      {{"--text-size", "0.5cm"}, "--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"0.5cm\""},
   };
   for (const auto& [args, message] : cases) {
     try {

@@ -75,7 +75,7 @@ TEST_F(ScreenSaverComponent, EndingShowsTheCursorAndClosesTheOwner) {
   EXPECT_EQ(formCloses_, 3);
 }
 
-TEST_F(ScreenSaverComponent, APasswordValueOfTheWrongTypeFailsAndLeavesTheCursorHidden) {
+TEST_F(ScreenSaverComponent, APasswordValueOfTheWrongTypeFailsOnceAndTheNextQueryEnds) {
   allowClose_ = true;
   WritePasswordValue("1");
   const int hidden = ShowCursor(false);
@@ -87,6 +87,11 @@ TEST_F(ScreenSaverComponent, APasswordValueOfTheWrongTypeFailsAndLeavesTheCursor
   }
   EXPECT_EQ(formCloses_, 0);
   EXPECT_EQ(ShowCursor(true), hidden + 1);
+  ShowCursor(false);
+  EXPECT_TRUE(saver_.TryEndSaver()) << "the unreadable check kept the saver running";
+  EXPECT_EQ(formCloses_, 1);
+  EXPECT_EQ(ShowCursor(false), hidden) << "the cursor was not shown again";
+  ShowCursor(true);
 }
 
 }  // namespace

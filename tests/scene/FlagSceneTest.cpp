@@ -16,6 +16,7 @@
 #include "mesh/MeshErrors.h"
 #include "platform/locale/TimeSeparator.h"
 #include "platform/math/VectorGeometry.h"
+#include "saver/RunOptions.h"
 #include "scene/FlagScene.h"
 #include "tests/support/ScopedTemp.h"
 
@@ -256,13 +257,27 @@ TEST(CompletedFlag, TheRunsTextWinsOverTheStoredOneWhichStaysAsItWas) {
     TFlagScene flag(VELMORA_MODEL_DIR);
     flag.Loaded();
     std::string reported;
-    flag.CompleteFullScreenScene(VELMORA_MODEL_DIR, c.runText, [&](const std::exception& error) { reported = error.what(); });
+    flag.CompleteFullScreenScene(VELMORA_MODEL_DIR, c.runText, std::nullopt, [&](const std::exception& error) { reported = error.what(); });
     EXPECT_EQ(flag.STARS.Count(), 63) << c.stored;
     const std::string shown = c.shown == std::string("User Text") ? c.shown : "          " + std::string(c.shown);
     EXPECT_EQ(flag.TextUser.Text(), shown) << c.runText.value_or("(none)");
     EXPECT_EQ(reported, c.reported) << c.runText.value_or("(none)");
+    EXPECT_FLOAT_EQ(flag.TextUser.TextHeight(), 0.2f) << "no size given: the design's";
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), settings) << "the run's text is never stored";
+  }
+}
+
+TEST(CompletedFlag, TheTextHeightFollowsTheRunsTextSize) {
+  test_support::ScopedTempFolder config{"velmora-size"};
+  test_support::ScopedEnvironment configHome{"XDG_CONFIG_HOME", config.Path()};
+  for (const char* size : {"0.1", "0.2", "0.75", "1"}) {
+    const TRunOptions run = ParseRunOptions({"/s", "--text-size", size});
+    TFlagScene flag(VELMORA_MODEL_DIR);
+    flag.Loaded();
+    flag.CompleteFullScreenScene(VELMORA_MODEL_DIR, run.text, run.textSize, [](const std::exception&) {});
+    EXPECT_FLOAT_EQ(flag.TextUser.TextHeight(), std::stof(size)) << size;
+    EXPECT_EQ(flag.TextUser.Text(), "          Your 3D text") << size;
   }
 }
 
@@ -270,7 +285,7 @@ TEST(CompletedFlag, AMissingModelFileStopsBeforeTheText) {
   test_support::ScopedTempFolder empty{"velmora-nomodels"};
   TFlagScene flag(VELMORA_MODEL_DIR);
   flag.Loaded();
-  EXPECT_THROW(flag.CompleteFullScreenScene(empty.Path(), "Given", [](const std::exception&) {}), EFOpenError);
+  EXPECT_THROW(flag.CompleteFullScreenScene(empty.Path(), "Given", std::nullopt, [](const std::exception&) {}), EFOpenError);
   EXPECT_EQ(flag.TextUser.Text(), "User Text");
 }
 

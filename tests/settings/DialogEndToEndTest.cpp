@@ -1,6 +1,8 @@
 // The settings dialog driven like a user drives it, against a real settings file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +20,9 @@ constexpr int kHiddenOkX = 30, kHiddenOkY = 300;  // where OK would be, were it 
 constexpr int kSiteX = 300, kSiteY = 25;
 constexpr int kMailX = 300, kMailY = 52;
 constexpr int kDownloadX = 150, kDownloadY = 125;
+
+const std::string kHomePage = VELMORA_HOME_PAGE;
+const std::string kEmail = VELMORA_EMAIL;
 
 class Dialog : public SaverTest {
  protected:
@@ -70,6 +75,60 @@ TEST_F(Dialog, ThreeTabsFromTheEditBoxReachSave) {
   EXPECT_TRUE(StoredTextIs("tabbed")) << ReadSettings();
   Keys("Tab space");  // Close
   EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();
+}
+
+// Enter presses the focused button; the default button (OK) only takes it when no button has the
+// focus.
+TEST_F(Dialog, EnterPressesTheFocusedButton) {
+  const struct {
+    const char* tabs;
+    const char* button;
+    bool stores;
+    bool closes;
+  } cases[] = {
+      {"Tab", "Cancel", false, true},
+      {"Tab Tab", "OK", false, true},
+      {"Tab Tab Tab", "Save", true, false},
+      {"Tab Tab Tab Tab", "Close", false, true},
+  };
+  for (const auto& c : cases) {
+    WriteSettings("[Software\\Drennick]\nText=Before\n");
+    e2e::Process* saver = nullptr;
+    const unsigned long dialog = Open(saver);
+    ASSERT_NE(dialog, 0u) << c.button << saver->Log();
+    MovePointerInto(dialog, 200, 300);
+    Type("Entered");
+    Keys(c.tabs);
+    Keys("Return");
+    if (c.closes) {
+      EXPECT_EQ(saver->WaitExit(10), 0) << c.button << saver->Log();
+    } else {
+      Settle();
+      EXPECT_TRUE(saver->Running()) << c.button;
+    }
+    EXPECT_TRUE(StoredTextIs(c.stores ? "Entered" : "Before")) << c.button << ": " << ReadSettings();
+    if (!c.closes) {
+      ClickIn(dialog, kCloseX, kCloseY);
+      EXPECT_EQ(saver->WaitExit(10), 0) << c.button << saver->Log();
+    }
+  }
+}
+
+// Round the whole tab order either way (the edit box, Cancel, OK, Save, Close), back to the edit
+// box, which selects its text again so that typing replaces it.
+TEST_F(Dialog, TabAndShiftTabGoRoundBackToTheEditBox) {
+  for (const char* key : {"Tab", "shift+Tab"}) {
+    e2e::Process* saver = nullptr;
+    const unsigned long dialog = Open(saver);
+    ASSERT_NE(dialog, 0u) << key << saver->Log();
+    MovePointerInto(dialog, 200, 300);
+    for (int press = 0; press < 5; ++press) Keys(key);
+    Type(std::string("round ") + key);
+    ClickIn(dialog, kSaveX, kSaveY);
+    EXPECT_TRUE(StoredTextIs(std::string("round ") + key)) << ReadSettings();
+    ClickIn(dialog, kCloseX, kCloseY);
+    EXPECT_EQ(saver->WaitExit(10), 0) << key << saver->Log();
+  }
 }
 
 TEST_F(Dialog, SaveStoresTheTrimmedTextAndCloseKeepsIt) {
@@ -162,6 +221,7 @@ TEST_F(Dialog, AFailedSaveIsReportedAndTheDialogStaysOpen) {
   EXPECT_TRUE(saver->Running());
 }
 
+// Without a publisher's address the banner's lines are no links, and nothing is opened.
 TEST_F(Dialog, LinksOpenThePublishersAddresses) {
   e2e::Process* saver = nullptr;
   const unsigned long dialog = Open(saver);
@@ -169,9 +229,57 @@ TEST_F(Dialog, LinksOpenThePublishersAddresses) {
   ClickIn(dialog, kSiteX, kSiteY);
   ClickIn(dialog, kMailX, kMailY);
   ClickIn(dialog, kDownloadX, kDownloadY);
-  const std::string expected = "https://velmora.example.org/\nmailto:velmora@example.org\nhttps://velmora.example.org/\n";
+  const std::string site = kHomePage.empty() ? "" : kHomePage + "\n";
+  const std::string mail = kEmail.empty() ? "" : "mailto:" + kEmail + "\n";
+  const std::string expected = site + mail + site;
+  if (expected.empty()) Settle(1);
   EXPECT_TRUE(e2e::Eventually([&] { return Opened() == expected; })) << Opened();
   EXPECT_TRUE(saver->Running());
+}
+
+// The frame keeps the size the layout was made for, and offers moving and the close box alone.
+TEST_F(Dialog, TheFrameKeepsItsSizeAndOffersOnlyTheCloseBox) {
+  e2e::Process* saver = nullptr;
+  const unsigned long dialog = Open(saver);
+  ASSERT_NE(dialog, 0u) << saver->Log();
+  const std::string hints = Shell("xprop -id " + std::to_string(dialog) + " WM_NORMAL_HINTS _MOTIF_WM_HINTS");
+  EXPECT_NE(hints.find("minimum size: 442 by 387"), std::string::npos) << hints;
+  EXPECT_NE(hints.find("maximum size: 442 by 387"), std::string::npos) << hints;
+  constexpr const char* kMoveAndCloseOnly = "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24,";
+  EXPECT_NE(hints.find(kMoveAndCloseOnly), std::string::npos) << hints;
+}
+
+// Ink: text drawn darker than any part of the banner's gradient. Each line of the banner that
+// shows is drawn whole, clear of the banner's right edge (a clipped caption runs up to it), and
+// dark enough to read against the light gradient.
+TEST_F(Dialog, EveryCaptionOnTheBannerIsWholeAndReadable) {
+  e2e::Process* saver = nullptr;
+  const unsigned long dialog = Open(saver);
+  ASSERT_NE(dialog, 0u) << saver->Log();
+  const Image shot = Shot(dialog);
+  ASSERT_GE(shot.width, 442) << "no picture of the dialog";
+  const auto isInk = [&shot](int x, int y) {
+    const std::uint8_t* pixel = &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * shot.channels];
+    return (pixel[0] + pixel[1] + pixel[2]) / 3 < 100;
+  };
+  constexpr int kBannerInnerRight = 1 + 440 - 2;  // the banner panel's sunken border is 2 pixels
+  const struct {
+    const char* line;
+    int top;  // client pixels: the banner panel lies at (1, 1)
+    bool shows;
+  } lines[] = {
+      {"home page or program name", 18, true},
+      {"e-mail", 45, !kEmail.empty()},
+      {"download more", 118, !kHomePage.empty()},
+  };
+  for (const auto& line : lines) {
+    int rightmostInk = -1;
+    for (int y = line.top; y < line.top + 16; ++y)
+      for (int x = 150; x < kBannerInnerRight; ++x)
+        if (isInk(x, y)) rightmostInk = std::max(rightmostInk, x);
+    EXPECT_EQ(rightmostInk >= 0, line.shows) << line.line << ": rightmost ink at " << rightmostInk;
+    EXPECT_LT(rightmostInk, kBannerInnerRight - 2) << line.line << " is cut at the banner's edge";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/app/linux/FormWindow.h"
+#include "platform/app/linux/WindowManager.h"
 
 namespace {
 
@@ -69,7 +70,13 @@ void TApplication::Guarded(const std::function<void()>& call) {
   }
 }
 
-void TApplication::MessageBox(const std::string& text) { fl_alert("%s", text.c_str()); }
+// The window that had the keyboard takes it back when the box closes: a full-screen saver that
+// ends on a key must not be left without it.
+void TApplication::MessageBox(const std::string& text) {
+  Fl_Window* owner = Fl::focus() != nullptr ? Fl::focus()->top_window() : Fl::first_window();
+  fl_alert("%s", text.c_str());
+  if (owner != nullptr && owner->shown()) TakeFocusBack(*owner);
+}
 
 void TApplication::DestroyForms() {
   while (!forms_.empty()) forms_.pop_back();

@@ -8,6 +8,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -124,12 +125,18 @@ class LabelWidget : public Fl_Box, public TNativeControl {
   TLabel* label = nullptr;
   bool underline = false;
 
-  // Labels size themselves to their caption.
+  // Labels size themselves to their caption, and a caption that would then run past its parent's
+  // right edge moves left as far as it must, so that it is seen whole and clear of the edge.
   void AutoSize() {
     fl_open_display();
     fl_font(labelfont(), labelsize());
     const int textWidth = static_cast<int>(fl_width(label->Caption().c_str())) + 1;
     if (textWidth > w()) size(textWidth, h());
+    const Fl_Group& holder = *parent();
+    const int innerLeft = holder.x() + Fl::box_dx(holder.box());
+    constexpr int kMargin = 4;
+    const int innerRight = holder.x() + holder.w() - (Fl::box_dw(holder.box()) - Fl::box_dx(holder.box())) - kMargin;
+    if (x() + w() > innerRight) position(std::max(innerLeft, innerRight - w()), y());
   }
   void draw() override {
     const char* caption = label->Caption().c_str();
@@ -212,6 +219,8 @@ void TImage::SetPicture(const Image& picture) {
 
 namespace {
 
+bool IsEnter(int key) { return key == FL_Enter || key == FL_KP_Enter; }
+
 class ButtonWidget : public Fl_Button, public TNativeControl {
  public:
   ButtonWidget(int x, int y, int w, int h) : Fl_Button(x, y, w, h) { callback(Clicked); }
@@ -220,6 +229,11 @@ class ButtonWidget : public Fl_Button, public TNativeControl {
 
   int handle(int event) override {
     if (TrackHandCursor(*this, button->HandCursor, event)) return 1;
+    // The focused button takes Enter before the default button sees it as its shortcut.
+    if (event == FL_KEYBOARD && Fl::focus() == this && IsEnter(Fl::event_key())) {
+      do_callback();
+      return 1;
+    }
     return Fl_Button::handle(event);
   }
 

@@ -43,8 +43,30 @@ void FormWindow::FollowHost(unsigned long host) {
   if (!hostFollower_) hostFollower_ = std::make_unique<THostWindow>(*this, host);
 }
 
+namespace {
+
+// The first control in tab order below group that takes the focus (the last one, backwards).
+// Controls clipped away by their parent still count: they are in the tab order.
+bool FocusEdge(Fl_Group& group, bool forward) {
+  const int count = group.children();
+  for (int k = 0; k < count; ++k) {
+    Fl_Widget& child = *group.child(forward ? k : count - 1 - k);
+    if (!child.visible()) continue;
+    Fl_Group* inner = child.as_group();
+    if (inner != nullptr ? FocusEdge(*inner, forward) : child.take_focus() != 0) return true;
+  }
+  return false;
+}
+
+bool IsTab(int event) { return event == FL_KEYBOARD && Fl::event_key() == FL_Tab && !Fl::event_state(FL_CTRL | FL_ALT); }
+
+}  // namespace
+
 int FormWindow::handle(int event) {
   const int handled = Fl_Double_Window::handle(event);
+  // FLTK's own Tab moves within the nested panels and stops at either end; the form's tab order
+  // goes round, so Tab after the last control comes back to the first.
+  if (!handled && IsTab(event)) return FocusEdge(*this, !Fl::event_state(FL_SHIFT)) ? 1 : 0;
   if (event == FL_MOVE && !handled && form_.OnMouseMove) form_.OnMouseMove(Fl::event_x(), Fl::event_y());
   if (event == FL_MOUSEWHEEL && !handled && form_.OnMouseWheel) {
     return form_.OnMouseWheel(-120 * Fl::event_dy(), Fl::event_x(), Fl::event_y()) ? 1 : 0;
@@ -104,6 +126,7 @@ namespace {
 // window is mapped (asking later makes a new X window and loses its GL context).
 void ApplyWindowSettings(const TForm& form, Fl_Window& window) {
   if (form.BorderStyle() == bsNone) window.border(0);
+  if (form.BorderStyle() == bsDialog) window.size_range(window.w(), window.h(), window.w(), window.h());
   if (form.WindowState() == wsMaximized) window.fullscreen();
 }
 
@@ -131,6 +154,8 @@ void TForm::Show() {
     } else {
       ApplyWindowSettings(*this, window);
       window.show();
+      AskFrameButtons(window, borderStyle_ == bsSizeable, (borderIcons_ & biMinimize) != 0,
+                      (borderIcons_ & biMaximize) != 0);
       if (formStyle_ == fsStayOnTop) {
         AskStayOnTop(window);
         AskForFocus(window);
