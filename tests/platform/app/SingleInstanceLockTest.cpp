@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/app/SingleInstanceLock.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace fs = std::filesystem;

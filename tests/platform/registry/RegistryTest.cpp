@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/registry/Registry.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace fs = std::filesystem;
