@@ -1,65 +1,29 @@
 #include "platform/registry/Registry.h"
 
-#include <cstdlib>
-
-#include "platform/registry/KeyFileStore.h"
+#include "platform/registry/RegistryErrors.h"
 #include "platform/registry/RegistryValue.h"
 
 namespace {
-
-std::string ConfigHome() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : "") + "/.config";
-}
-
-[[noreturn]] void ThrowInvalidType(const std::string& name) {
-  throw ERegistryException("Invalid data type for '" + name + "'");
-}
-
-[[noreturn]] void ThrowFailedToSet(const std::string& name) {
-  throw ERegistryException("Failed to set data for '" + name + "'");
-}
 
 // A missing value and a value of another type fail alike, as the registry's typed reads did.
 template <class T>
 T Decoded(const std::optional<std::string>& raw, std::optional<T> (*decode)(const std::string&),
           const std::string& name) {
-  if (!raw) ThrowInvalidType(name);
+  if (!raw) registry_errors::ThrowInvalidType(name);
   const std::optional<T> value = decode(*raw);
-  if (!value) ThrowInvalidType(name);
+  if (!value) registry_errors::ThrowInvalidType(name);
   return *value;
 }
 
 }  // namespace
 
-std::string RegistryStorePath() { return ConfigHome() + "/velmora/registry.ini"; }
+namespace registry_errors {
 
-TRegistry::TRegistry(std::string storePath) : storePath_(std::move(storePath)) {}
+void ThrowInvalidType(const std::string& name) { throw ERegistryException("Invalid data type for '" + name + "'"); }
 
-bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
-  CloseKey();
-  registry_store::LoadedStore store = registry_store::Load(storePath_);
-  if (!registry_store::HasGroup(store, key)) {
-    if (!canCreate) return false;
-    registry_store::AddGroup(store, key);
-    if (!registry_store::Save(store, storePath_)) return false;
-  }
-  currentKey_ = key;
-  return true;
-}
+void ThrowFailedToSet(const std::string& name) { throw ERegistryException("Failed to set data for '" + name + "'"); }
 
-std::optional<std::string> TRegistry::RawValue(const std::string& name) const {
-  if (!currentKey_) return std::nullopt;
-  const registry_store::LoadedStore store = registry_store::Load(storePath_);
-  return registry_store::GetString(store, *currentKey_, name);
-}
-
-bool TRegistry::ValueExists(const std::string& name) const {
-  if (!currentKey_) return false;
-  return registry_store::HasKey(registry_store::Load(storePath_), *currentKey_, name);
-}
+}  // namespace registry_errors
 
 std::string TRegistry::ReadString(const std::string& name) const {
   return Decoded(RawValue(name), registry_value::DecodeString, name);
@@ -67,13 +31,6 @@ std::string TRegistry::ReadString(const std::string& name) const {
 
 std::int32_t TRegistry::ReadInteger(const std::string& name) const {
   return Decoded(RawValue(name), registry_value::DecodeInteger, name);
-}
-
-void TRegistry::WriteRaw(const std::string& name, const std::string& raw) {
-  if (!currentKey_) ThrowFailedToSet(name);
-  registry_store::LoadedStore store = registry_store::Load(storePath_);
-  registry_store::SetString(store, *currentKey_, name, raw);
-  if (!registry_store::Save(store, storePath_)) ThrowFailedToSet(name);
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {

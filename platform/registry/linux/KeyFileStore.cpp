@@ -1,4 +1,4 @@
-#include "platform/registry/KeyFileStore.h"
+#include "platform/registry/linux/KeyFileStore.h"
 
 #include <glib.h>
 #include <sys/stat.h>

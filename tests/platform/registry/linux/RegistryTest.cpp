@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/registry/Registry.h"
+#include "tests/platform/registry/RegistryErrorText.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedTemp.h"
 
@@ -42,16 +43,6 @@ class RegistryFile : public ::testing::Test {
   const std::string dir_ = folder_.Path();
   const std::string path_ = dir_ + "/velmora/registry.ini";
 };
-
-template <class F>
-std::string ErrorText(F&& call) {
-  try {
-    call();
-  } catch (const ERegistryException& error) {
-    return error.what();
-  }
-  return "no error";
-}
 
 TEST_F(RegistryFile, StringsComeBackAsWritten) {
   const std::string cases[] = {

@@ -1,0 +1,51 @@
+#include "platform/registry/Registry.h"
+
+#include <cstdlib>
+
+#include "platform/registry/RegistryErrors.h"
+#include "platform/registry/linux/KeyFileStore.h"
+
+namespace {
+
+std::string ConfigHome() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : "") + "/.config";
+}
+
+}  // namespace
+
+std::string RegistryStorePath() { return ConfigHome() + "/velmora/registry.ini"; }
+
+TRegistry::TRegistry(std::string storePath) : storePath_(std::move(storePath)) {}
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+  CloseKey();
+  registry_store::LoadedStore store = registry_store::Load(storePath_);
+  if (!registry_store::HasGroup(store, key)) {
+    if (!canCreate) return false;
+    registry_store::AddGroup(store, key);
+    if (!registry_store::Save(store, storePath_)) return false;
+  }
+  currentKey_ = key;
+  return true;
+}
+
+std::optional<std::string> TRegistry::RawValue(const std::string& name) const {
+  if (!currentKey_) return std::nullopt;
+  const registry_store::LoadedStore store = registry_store::Load(storePath_);
+  return registry_store::GetString(store, *currentKey_, name);
+}
+
+bool TRegistry::ValueExists(const std::string& name) const {
+  if (!currentKey_) return false;
+  return registry_store::HasKey(registry_store::Load(storePath_), *currentKey_, name);
+}
+
+void TRegistry::WriteRaw(const std::string& name, const std::string& raw) {
+  if (!currentKey_) registry_errors::ThrowFailedToSet(name);
+  registry_store::LoadedStore store = registry_store::Load(storePath_);
+  registry_store::SetString(store, *currentKey_, name, raw);
+  if (!registry_store::Save(store, storePath_)) registry_errors::ThrowFailedToSet(name);
+}
