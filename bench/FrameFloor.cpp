@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/viewer/VerticalSync.h"
+#include "platform/viewer/linux/VerticalSync.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-enum class TRunMode { Properties, FullScreen, PasswordChange, Preview };
+// Hosted: drawing into a screen-saver host's window, chosen by whole words before the table.
+enum class TRunMode { Properties, FullScreen, PasswordChange, Preview, Hosted };
 
 // The second character of the first argument, upper-cased; '\0' when there is no argument or it
 // is shorter than two characters. The first character (normally '/' or '-') is not examined.

@@ -7,14 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "saver/RunMode.h"
-
 namespace {
-
-TRunOptions& StoredOptions() {
-  static TRunOptions options;
-  return options;
-}
 
 const std::string& ValueOf(const std::vector<std::string>& args, std::size_t& i) {
   if (i + 1 >= args.size()) throw ERunOptionsError(args[i] + " wants a value");
@@ -45,11 +38,14 @@ void ParseSnapshotSize(const std::string& text, TRunOptions& options) {
   options.snapshotHeight = height;
 }
 
+// A snapshot steps its frame driver 60 times a second up to the time: a day is a few seconds'
+// work, a larger number would be hours of it.
 double ParseSeconds(const std::string& text) {
   char extra = 0;
   double seconds = 0;
-  if (std::sscanf(text.c_str(), "%lf%c", &seconds, &extra) != 1 || !std::isfinite(seconds))
-    throw ERunOptionsError("--time wants a number of seconds, got \"" + text + "\"");
+  if (std::sscanf(text.c_str(), "%lf%c", &seconds, &extra) != 1 || !std::isfinite(seconds) ||
+      std::abs(seconds) > kMaxSnapshotSeconds)
+    throw ERunOptionsError("--time wants a number of seconds from -86400 to 86400, got \"" + text + "\"");
   return seconds;
 }
 
@@ -91,7 +87,3 @@ unsigned long HostWindowId(const TRunOptions& options, const char* xscreensaverW
   if (xscreensaverWindow == nullptr) return 0;
   return ParseWindowId("XSCREENSAVER_WINDOW", xscreensaverWindow);
 }
-
-const TRunOptions& CurrentRunOptions() { return StoredOptions(); }
-
-void SetCurrentRunOptions(TRunOptions options) { StoredOptions() = std::move(options); }

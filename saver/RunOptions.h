@@ -1,16 +1,23 @@
 #pragma once
-// The whole words Linux screen-saver hosts and users pass, read before the screen saver's own
-// command line: the hosted mode, the run's text, frame pacing, the frame-rate overlay and the
-// offscreen snapshot.
+// The run's configuration, read once from the command line by the program entry and handed to
+// whatever needs it: the whole words Linux screen-saver hosts and users pass (the hosted mode, the
+// run's text, frame pacing, the frame-rate overlay and the offscreen snapshot), then the screen
+// saver's own command line and the run mode it selects.
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "saver/RunMode.h"
+
+// The largest --time, in seconds either way: one day.
+inline constexpr double kMaxSnapshotSeconds = 86400;
+
 struct TRunOptions {
   // --root / -root: draw into the host's window (XSCREENSAVER_WINDOW, or else the root window).
   bool root = false;
-  // --window-id ID / -window-id ID: draw into this X window; wins over --root.
+  // --window-id ID / -window-id ID: draw into this X window; wins over --root. The entry puts the
+  // window a --root run draws into here too (ResolveHostWindow).
   std::optional<unsigned long> windowId;
   // --text TEXT: the text this run shows instead of the stored one (never stored).
   std::optional<std::string> text;
@@ -20,7 +27,8 @@ struct TRunOptions {
   bool showFps = false;
   // --snapshot FILE.png: render one full-screen frame offscreen into FILE.png and end.
   std::optional<std::string> snapshotFile;
-  // --size WIDTHxHEIGHT (1 to 8192 each) and --time SECONDS (finite) of the snapshot.
+  // --size WIDTHxHEIGHT (1 to 8192 each) and --time SECONDS (at most a day either way) of the
+  // snapshot.
   int snapshotWidth = 1280;
   int snapshotHeight = 720;
   double snapshotTime = 0;
@@ -30,6 +38,11 @@ struct TRunOptions {
   std::vector<std::string> rest;
 
   bool Hosted() const { return root || windowId.has_value(); }
+  // The dispatch table over rest, unless the run is hosted.
+  TRunMode Mode() const { return Hosted() ? TRunMode::Hosted : ChooseRunMode(rest); }
+  // The full-screen scene is built for the letter S alone, whatever the table chose, and for a
+  // hosted run.
+  bool BuildsScene() const { return Hosted() || ModeLetter(rest) == 'S'; }
   // The frame cap in frames per second; 0: as often as the event loop allows.
   int FrameRateCap() const { return maxFps ? *maxFps : Hosted() ? 30 : 0; }
 };
@@ -47,7 +60,3 @@ TRunOptions ParseRunOptions(const std::vector<std::string>& args);
 // xscreensaverWindow (the XSCREENSAVER_WINDOW value, hex with 0x or decimal; null when unset),
 // else 0 for the root window. A set value that is not a window id throws ERunOptionsError.
 unsigned long HostWindowId(const TRunOptions& options, const char* xscreensaverWindow);
-
-// The options of this process's run, set once by the program entry; default ones until then.
-const TRunOptions& CurrentRunOptions();
-void SetCurrentRunOptions(TRunOptions options);

@@ -1,20 +1,14 @@
 #include "saver/ScreenSaver.h"
 
-#include <FL/Fl.H>
-
 #include <cstdio>
 
 #include "platform/app/Application.h"
 #include "platform/app/Cursor.h"
 #include "platform/app/ForeignWindow.h"
 #include "platform/registry/Registry.h"
-#include "saver/RunMode.h"
-#include "saver/RunOptions.h"
 
-// A hosted run belongs to its host, window, input and ending alike: no run mode applies.
 void TScreenSaver::Loaded() {
-  if (CurrentRunOptions().Hosted()) return;
-  switch (ChooseRunMode(Application().Params())) {
+  switch (run_.Mode()) {
     case TRunMode::Properties:
       RunProperties();
       break;
@@ -27,6 +21,9 @@ void TScreenSaver::Loaded() {
       break;
     case TRunMode::FullScreen:
       RunFullScreen();
+      break;
+    case TRunMode::Hosted:
+      RunHosted();
       break;
   }
 }
@@ -44,24 +41,40 @@ void TScreenSaver::RunProperties() {
 // it is where the library is missing.
 void TScreenSaver::RunPasswordChange() {}
 
+// The owner becomes a borderless child of window at its size; false when there is no such window.
+bool TScreenSaver::FitIntoForeignWindow(unsigned long window) {
+  const auto size = QueryForeignWindow(window);
+  if (!size) return false;
+  TForm& form = Owner();
+  form.SetBounds(0, 0, size->width, size->height);
+  form.SetBorderStyle(bsNone);
+  form.SetParentWindow(window);
+  return true;
+}
+
 void TScreenSaver::RunPreview() {
-  const auto& params = Application().Params();
+  const auto& params = run_.rest;
   const unsigned long handle = ParseWindowHandle(params.size() > 1 ? params[1] : std::string());
   if (Has(ssoAutoAdjustFormProperties)) {
-    const auto size = QueryForeignWindow(handle);
-    if (!size) {
+    if (!FitIntoForeignWindow(handle)) {
       std::fprintf(stderr, "velmora: no window %lu to show the preview in\n", handle);
       Application().Terminate();
       return;
     }
-    TForm& form = Owner();
-    form.resize(0, 0, size->width, size->height);
-    form.SetBorderStyle(bsNone);
-    form.SetParentWindow(handle);
-    form.SetCursor(FL_CURSOR_NONE);
-    form.hide();
+    Owner().SetCursor(crNone);
+    Owner().SetVisible(false);
   }
   if (OnPreview) OnPreview(*this, handle);
+}
+
+void TScreenSaver::RunHosted() {
+  const unsigned long host = run_.windowId.value_or(0);
+  if (!FitIntoForeignWindow(host)) {
+    std::fprintf(stderr, "velmora: no window 0x%lx to draw into\n", host);
+    Application().Terminate();
+    return;
+  }
+  Owner().SetHostOwnsInput(true);
 }
 
 void TScreenSaver::AdjustForFullScreen() {
@@ -107,13 +120,12 @@ void TScreenSaver::SaverMouseMove(int, int) {
 }
 
 void TScreenSaver::CursorWatchTick(const void* sender) {
-  int x = 0, y = 0;
-  Fl::get_mouse(x, y);
-  if (sender != this && (x != lastCursorX_ || y != lastCursorY_) && TryEndSaver() && cursorWatch_) {
+  const TPoint cursor = CursorPos();
+  if (sender != this && (cursor.x != lastCursorX_ || cursor.y != lastCursorY_) && TryEndSaver() && cursorWatch_) {
     cursorWatch_->SetEnabled(false);
   }
-  lastCursorX_ = x;
-  lastCursorY_ = y;
+  lastCursorX_ = cursor.x;
+  lastCursorY_ = cursor.y;
 }
 
 // The system's saver-password library does not exist on this platform, so a set

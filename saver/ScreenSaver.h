@@ -1,7 +1,7 @@
 #pragma once
-// The screen-saver component: reads the command line when its owner form has loaded, applies the
-// run mode to the form, ends a full-screen run on a character key (and, with the options that
-// ask for it, on mouse movement), and holds the single-instance lock for the run.
+// The screen-saver component: applies the run's mode to its owner form when the form has loaded,
+// ends a full-screen run on a character key (and, with the options that ask for it, on mouse
+// movement), and holds the single-instance lock for the run.
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +9,7 @@
 #include "platform/app/Component.h"
 #include "platform/app/SingleInstanceLock.h"
 #include "platform/app/Timer.h"
+#include "saver/RunOptions.h"
 
 enum TScreenSaverOption : unsigned {
   ssoAutoAdjustFormProperties = 1u << 0,
@@ -25,7 +26,8 @@ inline constexpr const char* kScreenSaverLockName = "Velmora::ScreenSaver";
 
 class TScreenSaver : public TComponent {
  public:
-  explicit TScreenSaver(TForm& owner) : TComponent(owner) {}
+  // run: the run's configuration; it must outlive the component.
+  TScreenSaver(TForm& owner, const TRunOptions& run) : TComponent(owner), run_(run) {}
 
   TScreenSaverOptions Options = kDefaultScreenSaverOptions;
   std::string AboutString;
@@ -34,13 +36,17 @@ class TScreenSaver : public TComponent {
   std::function<void(TScreenSaver& sender, unsigned long previewWindow)> OnPreview;
   std::function<void(TScreenSaver& sender, bool& canClose)> OnCloseQuery;
 
-  // The run-mode dispatch over the application's command line.
+  // The run-mode dispatch: the run's mode decides which of the runs below applies.
   void Loaded() override;
 
   void RunProperties();
   void RunPasswordChange();
   void RunPreview();
   void RunFullScreen();
+  // Inside a screen-saver host's window (the run's windowId), at its size. The host owns the
+  // window, the input and the ending: no lock, no cursor change. A window that is gone ends the
+  // run with a message on stderr.
+  void RunHosted();
 
   // The close query; true when the saver is ending (the cursor is then shown and the owner
   // closed). A "ScreenSaveUsePassword" value that is not an integer throws ERegistryException.
@@ -56,7 +62,9 @@ class TScreenSaver : public TComponent {
  private:
   bool Has(TScreenSaverOption option) const { return (Options & option) != 0; }
   void AdjustForFullScreen();
+  bool FitIntoForeignWindow(unsigned long window);
 
+  const TRunOptions& run_;
   int mouseMoveGrace_ = 5;
   std::unique_ptr<TSingleInstanceLock> lock_;
   std::unique_ptr<TTimer> cursorWatch_;

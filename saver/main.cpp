@@ -1,22 +1,17 @@
-// Program entry: a few whole words first (--snapshot, --help, --version, the hosted mode and the
-// run options), then the screen saver's own command line through the application object and the
-// main window.
+// Program entry: reads the command line once into the run's configuration, then either writes a
+// snapshot or creates the main window with it and runs the application's event loop.
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "formats/RegisterMeshFormats.h"
 #include "platform/app/Application.h"
-#include "platform/app/ProgramFolder.h"
-#include "platform/gl/OffscreenContext.h"
-#include "platform/image/Image.h"
-#include "platform/scene/GLCadencer.h"
-#include "platform/scene/GLSceneBuffer.h"
+#include "platform/app/TerminationSignals.h"
 #include "saver/HostedRun.h"
 #include "saver/RunOptions.h"
 #include "scene/MainForm.h"
-#include "settings/UserText.h"
+#include "scene/Snapshot.h"
 
 namespace {
 
@@ -34,7 +29,8 @@ constexpr const char* kUsage =
     "  --window-id WINDOW, -window-id WINDOW\n"
     "                      draw the scene into the X window WINDOW (wins over --root)\n"
     "  --snapshot FILE.png render one full-screen frame offscreen into FILE.png: --size (default\n"
-    "                      1280x720), --time SECONDS after the start (default 0)\n"
+    "                      1280x720), --time SECONDS after the start (default 0; at most\n"
+    "                      a day)\n"
     "Options:\n"
     "  --text TEXT         show TEXT instead of the stored text (not stored)\n"
     "  --max-fps N         at most N frames a second, 1 to 1000 (default: 30 when drawing into\n"
@@ -42,36 +38,6 @@ constexpr const char* kUsage =
     "  --fps               show the frames per second and the frame time\n"
     "  --help              show this text\n"
     "  --version           show the version\n";
-
-// As in the full-screen run, a stored text that cannot be read is reported and the text node keeps
-// its own text; the picture is still written.
-void ShowStoredText(TFlagScene& flag) {
-  try {
-    flag.ShowUserText(RunUserText());
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "velmora: %s\n", error.what());
-  }
-}
-
-// The full-screen scene offscreen through EGL, with no window: the one GL context this process
-// makes. One step of the frame driver at the requested time, then one frame.
-void WriteSnapshot(const TRunOptions& options) {
-  OffscreenGLContext context(options.snapshotWidth, options.snapshotHeight);
-  RegisterMeshFormats();
-  const std::string folder = ProgramFolder();
-  TFlagScene flag(folder);
-  flag.Loaded();
-  flag.AddFlag(folder);
-  ShowStoredText(flag);
-  flag.Resize(options.snapshotWidth);
-  TGLCadencer cadencer(&flag.Scene1);
-  cadencer.SetOnProgress([&flag](double, double newTime) { flag.Progress(newTime); });
-  cadencer.ProgressTo(options.snapshotTime);
-  TGLSceneBuffer buffer(flag.Scene1, &flag.Camera);
-  TFlagScene::SetUpBuffer(buffer);
-  buffer.Render(options.snapshotWidth, options.snapshotHeight);
-  WritePngFile(*options.snapshotFile, WithoutAlpha(context.ReadPixels()));
-}
 
 int RunSnapshot(const TRunOptions& options) {
   try {
@@ -83,10 +49,15 @@ int RunSnapshot(const TRunOptions& options) {
   return 0;
 }
 
+// A run inside a host's window has nobody to close a message box, and the host ends it with a
+// signal.
 int RunSaver(const TRunOptions& options) {
   TApplication& application = Application();
-  application.Initialize(options.rest);
-  application.Guarded([&] { ApplyViewerOptions(application.CreateForm<TForm1>(), options); });
+  application.Initialize();
+  application.SetErrorMessageBoxes(!options.Hosted());
+  std::optional<TTerminationSignals> signals;
+  if (options.Hosted()) signals.emplace([&application] { application.Terminate(); });
+  application.Guarded([&] { application.CreateForm<TForm1>(options); });
   application.Run();
   application.DestroyForms();
   return 0;
@@ -110,9 +81,7 @@ int main(int argc, char** argv) {
     std::printf("Velmora %s\n", VELMORA_VERSION);
     return 0;
   }
-  if (options.text) SetRunUserText(*options.text);
   if (options.snapshotFile) return RunSnapshot(options);
-  SetCurrentRunOptions(options);
-  if (options.Hosted()) return RunHosted(options, [] { Application().CreateForm<TForm1>(); });
+  if (options.Hosted() && !ResolveHostWindow(options)) return 1;
   return RunSaver(options);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "assets/Assets.h"
+#include "formats/RegisterMeshFormats.h"
 #include "mesh/GLActor.h"
 #include "settings/UserText.h"
 
@@ -153,6 +154,17 @@ void TFlagScene::SetUpMaterials(const std::string& pictureFolder) {
 }
 
 // --- run-time assembly
+
+void TFlagScene::CompleteFullScreenScene(const std::string& modelFolder, const std::optional<std::string>& runText,
+                                         const std::function<void(const std::exception&)>& reportTextError) {
+  RegisterMeshFormats();
+  AddFlag(modelFolder);
+  try {
+    ShowUserText(runText ? *runText : ReadUserText());
+  } catch (const std::exception& error) {
+    reportTextError(error);
+  }
+}
 
 void TFlagScene::AddFlag(const std::string& modelFolder) {
   for (int c = 0; c <= 5; ++c) {

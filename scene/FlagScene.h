@@ -3,10 +3,13 @@
 // rig, the flag's holder, the user's text and the clock), the material library and the bitmap
 // font they draw with, the run-time assembly of the flag from the model files, and what the
 // frame driver, the mouse, the wheel and a resize do to it. The main window owns one and feeds
-// it its events; a snapshot builds one offscreen.
+// it its events; a snapshot builds one offscreen (scene/Snapshot.h).
 //
 // Construction leaves every node in the loading state (angle setters only store); Loaded() ends
 // it. Throws FontNotInstalledError when the clock's font is missing.
+#include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/scene/GLCamera.h"
@@ -52,6 +55,12 @@ class TFlagScene {
   static void SetUpBuffer(TGLSceneBuffer& buffer);
 
   // --- run-time assembly (full-screen run only). modelFolder has no trailing slash.
+  // The whole run-time part, for the window and the snapshot alike: the flag (AddFlag), then the
+  // run's text, runText when given (never stored), else the stored text. A model file that cannot
+  // be loaded throws its load error and nothing more is added; a stored text that cannot be read
+  // goes to reportTextError and the text node keeps its own text.
+  void CompleteFullScreenScene(const std::string& modelFolder, const std::optional<std::string>& runText,
+                               const std::function<void(const std::exception&)>& reportTextError);
   // 50 stars, then 13 stripes, under STARS. A model file that cannot be loaded throws its load
   // error (EFOpenError "File not found: ..." for a missing one); what was added stays.
   void AddFlag(const std::string& modelFolder);

@@ -1,36 +1,34 @@
 #include "scene/MainForm.h"
 
 #include "assets/Assets.h"
-#include "formats/RegisterMeshFormats.h"
 #include "platform/app/Application.h"
 #include "platform/app/ProgramFolder.h"
-#include "saver/RunMode.h"
-#include "saver/RunOptions.h"
 #include "settings/FormConfig.h"
-#include "settings/UserText.h"
 
 // The design bounds (239, 139) 895 x 724 are the outer frame; the window manager adds the frame
 // around the client area, 8 pixels wider and 34 taller than it.
-TForm1::TForm1()
+TForm1::TForm1(const TRunOptions& run)
     : TForm(239, 139, 887, 690, "3D Velmora"),
       Scene1(AddComponent<TFlagSceneComponent>(ProgramFolder()).Flag),
       GLCadencer1(&Scene1.Scene1),
-      ScreenSaver1(AddComponent<TScreenSaver>()) {
-  color(FL_BACKGROUND_COLOR);
+      ScreenSaver1(AddComponent<TScreenSaver>(run)),
+      run_(run) {
+  SetColor(clBtnFace);
   KeyPreview = true;
   SetProgramIcon(*this);
 
   ImageConfig = new TImage(*this, {0, 0, 152, 112});
   ImageConfig->SetPicture(LoadProgramPicture(kImageConfigFile));
-  ImageConfig->hide();
+  ImageConfig->SetVisible(false);
 
-  SceneViewer1 = new TGLSceneViewer(0, 0, w(), h(), Scene1.Scene1, &Scene1.Camera);
-  add(SceneViewer1);
+  SceneViewer1 = new TGLSceneViewer(*this, {0, 0, Width(), Height()}, Scene1.Scene1, &Scene1.Camera);
   TFlagScene::SetUpBuffer(SceneViewer1->Buffer);
   SceneViewer1->SetCadencer(&GLCadencer1);
-  SceneViewer1->OnMouseDown = [this](int, int, int x, int y) { Scene1.MouseDown(x, y); };
-  SceneViewer1->OnMouseMove = [this](int state, int x, int y) { Scene1.MouseMove((state & FL_BUTTON1) != 0, x, y); };
-  SceneViewer1->hide();
+  SceneViewer1->SetFrameRateCap(run.FrameRateCap());
+  SceneViewer1->SetShowFrameRate(run.showFps);
+  SceneViewer1->OnMouseDown = [this](TMouseButton, TShiftState, int x, int y) { Scene1.MouseDown(x, y); };
+  SceneViewer1->OnMouseMove = [this](TShiftState shift, int x, int y) { Scene1.MouseMove((shift & ssLeft) != 0, x, y); };
+  SceneViewer1->SetVisible(false);
   // Answering "handled" here only stops FLTK from offering the same notch to the window once more
   // (a top-level window has no parent that could want it), so one notch zooms once.
   OnMouseWheel = [this](int wheelDelta, int, int) {
@@ -40,32 +38,26 @@ TForm1::TForm1()
 
   GLCadencer1.SetOnProgress([this](double, double newTime) {
     Scene1.Progress(newTime);
-    frameLog_.Record(Scene1);
+    frameLog_.Record(Scene1, newTime);
   });
   GLCadencer1.SetEnabled(true);
 
   ScreenSaver1.Options = ssoAutoAdjustFormProperties | ssoAutoHookKeyboardEvents;
   ScreenSaver1.OnPropertiesRequested = [this](TScreenSaver&) { ScreenSaver1PropertiesRequested(); };
+  OnResize = [this] { FormResize(); };
   FormResize();
 }
 
 void TForm1::FormCreate() {
-  if (ModeLetter(Application().Params()) != 'S' && !CurrentRunOptions().Hosted()) {
-    ImageConfig->show();
+  if (!run_.BuildsScene()) {
+    ImageConfig->SetVisible(true);
     return;
   }
-  RegisterMeshFormats();
-  Scene1.AddFlag(ProgramFolder());
-  SceneViewer1->show();
-  Scene1.ShowUserText(RunUserText());
+  Scene1.CompleteFullScreenScene(ProgramFolder(), run_.text,
+                                 [](const std::exception& error) { Application().ShowException(error); });
+  SceneViewer1->SetVisible(true);
 }
 
 void TForm1::ScreenSaver1PropertiesRequested() { Application().CreateForm<TFormConfig>().ShowModal(); }
 
-void TForm1::FormResize() { Scene1.Resize(w()); }
-
-void TForm1::resize(int left, int top, int width, int height) {
-  const bool resized = width != w() || height != h();
-  TForm::resize(left, top, width, height);
-  if (resized) FormResize();
-}
+void TForm1::FormResize() { Scene1.Resize(Width()); }

@@ -1,12 +1,14 @@
 #pragma once
 // The main window Form1: the flag scene and its viewer, the still picture shown whenever the
 // scene is not built, the frame driver, and the screen-saver component that applies the run mode.
-// The window's events go to the scene's handlers.
+// The window's events go to the scene's handlers. The run's configuration decides the run mode
+// (through the component), whether the scene is built, the text and the viewer's pacing.
 #include "platform/app/Component.h"
 #include "platform/app/Controls.h"
 #include "platform/app/Form.h"
 #include "platform/scene/GLCadencer.h"
 #include "platform/viewer/GLSceneViewer.h"
+#include "saver/RunOptions.h"
 #include "saver/ScreenSaver.h"
 #include "scene/FlagScene.h"
 #include "scene/FrameLog.h"
@@ -22,7 +24,8 @@ class TFlagSceneComponent : public TComponent {
 
 class TForm1 : public TForm {
  public:
-  TForm1();
+  // run: the run's configuration; it must outlive the form.
+  explicit TForm1(const TRunOptions& run);
 
   TFlagScene& Scene1;
   TGLCadencer GLCadencer1;
@@ -33,8 +36,8 @@ class TForm1 : public TForm {
   void FormCreate() override;
   void ScreenSaver1PropertiesRequested();
   void FormResize();
-  void resize(int left, int top, int width, int height) override;
 
  private:
+  const TRunOptions& run_;
   TFrameLog frameLog_;
 };

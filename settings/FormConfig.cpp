@@ -8,11 +8,10 @@
 
 namespace {
 
-constexpr Fl_Color kNavy = 0x00008000;
 // The desktop's default active-caption gradient colour (185, 209, 234).
-constexpr Fl_Color kGradientActiveCaption = 0xB9D1EA00;
+constexpr TColor kGradientActiveCaption = 0xEAD1B9;
 
-TFontSpec LinkFont(Fl_Color color, bool underline) {
+TFontSpec LinkFont(TColor color, bool underline) {
   return TFontSpec{"MS Sans Serif", -13, false, underline, color};
 }
 
@@ -20,26 +19,26 @@ TFontSpec LinkFont(Fl_Color color, bool underline) {
 
 // The frame the window manager adds is not ours: the client area is the dialog's 442 x 387.
 TFormConfig::TFormConfig() : TForm(383, 310, 442, 387, "Config") {
-  color(FL_BACKGROUND_COLOR);
+  SetColor(clBtnFace);
   KeyPreview = true;
   SetProgramIcon(*this);
-  Panel1 = new TPanel(*this, {0, 0, 442, 387}, FL_NO_BOX);
+  Panel1 = new TPanel(*this, {0, 0, 442, 387}, bvNone);
   CreateBanner();
   CreateSettings();
 }
 
 void TFormConfig::CreateBanner() {
-  Panel2 = new TPanel(*Panel1, {1, 1, 440, 144}, FL_DOWN_BOX, FL_WHITE);
+  Panel2 = new TPanel(*Panel1, {1, 1, 440, 144}, bvLowered, clWhite);
   Image2 = new TImage(*Panel2, {2, 2, 436, 140});
   Image2->SetPicture(LoadProgramPicture(kBannerFile));
 
   const std::string homePage = PublisherHomePage();
-  LabelSite = new TLabel(*Panel2, {285, 17, 130, 16}, HomePageCaption(homePage), LinkFont(kNavy, true));
+  LabelSite = new TLabel(*Panel2, {285, 17, 130, 16}, HomePageCaption(homePage), LinkFont(clNavy, true));
   LabelSite->SetHint("go to " + homePage);
   LabelSite->HandCursor = true;
   LabelSite->OnClick = [this] { LabelSiteClick(); };
 
-  LabelMail = new TLabel(*Panel2, {285, 44, 129, 16}, PublisherEmail(), LinkFont(kNavy, true));
+  LabelMail = new TLabel(*Panel2, {285, 44, 129, 16}, PublisherEmail(), LinkFont(clNavy, true));
   LabelMail->SetHint("send E-Mail");
   LabelMail->HandCursor = true;
   LabelMail->OnClick = [this] { LabelMailClick(); };
@@ -54,7 +53,7 @@ void TFormConfig::CreateBanner() {
 // Children are made in tab order: the edit box, Cancel, OK, Save, then Close.
 void TFormConfig::CreateSettings() {
   const TFontSpec font;
-  Panel3 = new TPanel(*Panel1, {1, 145, 440, 241}, FL_THIN_UP_BOX);
+  Panel3 = new TPanel(*Panel1, {1, 145, 440, 241}, bvRaised);
   GroupBox1 = new TGroupBox(*Panel3, {6, 9, 434, 89}, "Settings", font);
   Label3 = new TLabel(*GroupBox1, {8, 24, 72, 13}, "Your 3D text", TFontSpec{"MS Sans Serif", -11, true});
   EditText = new TEdit(*GroupBox1, {8, 40, 313, 21}, font);

@@ -1,17 +1,10 @@
 #include "settings/UserText.h"
 
-#include <optional>
-
 #include "platform/registry/Registry.h"
 
 namespace {
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::optional<std::string>& RunText() {
-  static std::optional<std::string> text;
-  return text;
-}
 
 }  // namespace
 
@@ -29,10 +22,6 @@ std::string ReadUserText() {
   if (registry.ValueExists(kUserTextValue)) return TrimText(registry.ReadString(kUserTextValue));
   return kDefaultUserText;
 }
-
-std::string RunUserText() { return RunText() ? *RunText() : ReadUserText(); }
-
-void SetRunUserText(const std::string& text) { RunText() = TrimText(text); }
 
 void WriteUserText(const std::string& text) {
   const std::string trimmed = TrimText(text);

@@ -16,11 +16,6 @@ std::string TrimText(const std::string& text);
 // "Invalid data type for 'Text'".
 std::string ReadUserText();
 
-// The text this run shows: the one set by SetRunUserText (trimmed), else ReadUserText().
-std::string RunUserText();
-// The command line's text for this run, in place of the stored one; never stored.
-void SetRunUserText(const std::string& text);
-
 // Stores text, trimmed, as the string value. Throws ERegistryException
 // "Failed to set data for 'Text'" when the store cannot be written.
 void WriteUserText(const std::string& text);

@@ -1,6 +1,6 @@
 #pragma once
-// The application object: the command line, the forms it creates, the message loop (FLTK's),
-// termination and the general error handler.
+// The application object: the forms it creates, the message loop (FLTK's), termination and the
+// general error handler.
 //
 // Every event FLTK dispatches, every timer and idle step and every FormCreate runs under the
 // general error handler: an exception that escapes is shown in a message box (and written to
@@ -18,10 +18,8 @@ class TApplication {
   // The one application object of the process.
   static TApplication& Instance();
 
-  // Installs the error handler around FLTK's event dispatch and keeps params: the command-line
-  // arguments after the program name, as the dispatch table sees them.
-  void Initialize(std::vector<std::string> params);
-  const std::vector<std::string>& Params() const { return params_; }
+  // Installs the error handler around FLTK's event dispatch.
+  void Initialize();
 
   // Creates a form: its constructor builds and sets up its components, then each component's
   // after-load call, then FormCreate under the error handler. The application owns the form until
@@ -59,7 +57,6 @@ class TApplication {
   TApplication() = default;
   void FinishCreating(TForm& form);
 
-  std::vector<std::string> params_;
   std::vector<std::unique_ptr<TForm>> forms_;
   bool terminated_ = false;
   bool errorMessageBoxes_ = true;

@@ -2,8 +2,6 @@
 // Windows of other programs, named by X window id: the preview host's window.
 #include <optional>
 
-class Fl_Window;
-
 struct ForeignWindowSize {
   int width = 0;
   int height = 0;
@@ -13,6 +11,3 @@ struct ForeignWindowSize {
 std::optional<ForeignWindowSize> QueryForeignWindow(unsigned long id);
 // The default screen's root window (opens the display).
 unsigned long RootWindowId();
-// Moves the shown window into parent at (0, 0) and watches parent, so that destroying it closes
-// window (FLTK delivers FL_CLOSE).
-void ReparentInto(Fl_Window& window, unsigned long parent);

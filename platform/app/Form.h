@@ -4,22 +4,23 @@
 // window), key preview, close query, modal showing, and FormCreate.
 //
 // Coordinates are pixels; the form's own bounds are screen pixels, its widgets' are the form's.
-#include <FL/Fl_Double_Window.H>
-
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/app/Component.h"
+#include "platform/app/Control.h"
+#include "platform/image/Image.h"
 
 enum TFormStyle { fsNormal, fsStayOnTop };
 enum TWindowState { wsNormal, wsMaximized };
 enum TFormBorderStyle { bsSizeable, bsNone };
 enum TModalResult { mrNone, mrOk, mrCancel };
 
-class TForm : public Fl_Double_Window {
+class TForm : public TControl {
  public:
-  TForm(int left, int top, int width, int height, const char* caption);
+  TForm(int left, int top, int width, int height, const std::string& caption);
   ~TForm() override;
 
   // Creates a component owned by this form, after those created before it.
@@ -35,6 +36,13 @@ class TForm : public Fl_Double_Window {
   // The creation handler, run once after LoadedAll under the general error handler.
   virtual void FormCreate() {}
 
+  const std::string& Caption() const { return caption_; }
+  void SetColor(TColor color);
+  // The window's icon in two sizes (32 x 32 and 16 x 16); an empty one leaves the form without.
+  void SetIcons(const Image& large, const Image& small);
+  // Moves and sizes the form, in screen pixels; a new size runs OnResize.
+  void SetBounds(int left, int top, int width, int height);
+
   // --- window settings, applied when the form is shown
   void SetFormStyle(TFormStyle style) { formStyle_ = style; }
   TFormStyle FormStyle() const { return formStyle_; }
@@ -45,9 +53,13 @@ class TForm : public Fl_Double_Window {
   // An X window to live in as a child (0: a top-level window).
   void SetParentWindow(unsigned long parent) { parentWindow_ = parent; }
   unsigned long ParentWindow() const { return parentWindow_; }
+  // Inside a parent window: leave the keyboard, the mouse and the cursor to the parent's owner,
+  // and follow the parent's size (a screen-saver host's window).
+  void SetHostOwnsInput(bool hostOwnsInput) { hostOwnsInput_ = hostOwnsInput; }
+  bool HostOwnsInput() const { return hostOwnsInput_; }
   // The form's own mouse cursor (the display count can still hide it).
-  void SetCursor(Fl_Cursor shape) { cursorShape_ = shape; }
-  Fl_Cursor FormCursor() const { return cursorShape_; }
+  void SetCursor(TCursor cursor) { cursor_ = cursor; }
+  TCursor FormCursor() const { return cursor_; }
 
   // --- events
   bool KeyPreview = false;
@@ -59,10 +71,14 @@ class TForm : public Fl_Double_Window {
   std::function<bool(int wheelDelta, int x, int y)> OnMouseWheel;
   // Asked before the form closes; false keeps it open.
   std::function<bool()> OnCloseQuery;
+  // The form's size changed (also when it is first shown full screen).
+  std::function<void()> OnResize;
   void PreviewKeyPress(char key);
 
   // --- showing and closing
   void Show();
+  // On the screen now.
+  bool Showing() const;
   // The close query, then hides; closing the main form ends the application.
   void Close();
   // Shows the form and dispatches events until it is hidden; returns how it was closed.
@@ -70,18 +86,14 @@ class TForm : public Fl_Double_Window {
   void SetModalResult(TModalResult result);
   TModalResult ModalResult() const { return modalResult_; }
 
-  int handle(int event) override;
-
  private:
-  static void WindowCallback(Fl_Widget* widget, void*);
-  void ApplyWindowSettings();
-  void ShowInsideParent();
-
+  std::string caption_;
   std::vector<std::unique_ptr<TComponent>> components_;
   TFormStyle formStyle_ = fsNormal;
   TWindowState windowState_ = wsNormal;
   TFormBorderStyle borderStyle_ = bsSizeable;
   unsigned long parentWindow_ = 0;
-  Fl_Cursor cursorShape_ = FL_CURSOR_DEFAULT;
+  bool hostOwnsInput_ = false;
+  TCursor cursor_ = crDefault;
   TModalResult modalResult_ = mrNone;
 };

@@ -1,12 +1,12 @@
 #pragma once
-// Finds the font file behind a Windows font name through fontconfig.
+// Finds the font file behind a Windows font name through the system's font configuration.
 //
 // Windows names the program's fonts by faces this system does not have; they resolve to chosen
 // stand-ins: "Arial" to Liberation Sans (metric-compatible), "Times New Roman" to Liberation
 // Serif, "Courier New" to Liberation Mono, "MS Sans Serif" to DejaVu Sans. Any other name is
 // looked up as it stands. Letter case does not matter.
 //
-// fontconfig answers every query with some font; a name whose family is not installed is an
+// The system answers every query with some font; a name whose family is not installed is an
 // error here (FontNotInstalledError), never a quiet substitute. A bold or italic request takes
 // the family's bold or italic face where there is one, else its nearest face.
 #include <stdexcept>
@@ -32,6 +32,6 @@ class FontNotInstalledError : public std::runtime_error {
 
 // The family a Windows font name stands for here.
 std::string StandInFamily(const std::string& windowsName);
-// Throws FontNotInstalledError when the family is missing, std::runtime_error when fontconfig
-// itself fails.
+// Throws FontNotInstalledError when the family is missing, std::runtime_error when the font
+// configuration itself fails.
 FontFile FindFontFile(const std::string& windowsName, TFontStyles style);

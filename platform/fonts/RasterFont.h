@@ -5,9 +5,12 @@
 #include <memory>
 #include <string_view>
 
+#include <string>
+
 #include "platform/fonts/FontStyle.h"
-#include "platform/fonts/FreeTypeFace.h"
 #include "platform/image/Image.h"
+
+class FreeTypeFace;
 
 struct TextExtent {
   int cx = 0;  // pixels: the sum of the characters' advances
@@ -24,6 +27,9 @@ class RasterFont {
   // height: the logical height of TFont (negative: em height, positive: cell height, 0: the
   // default -11). Throws FontNotInstalledError for a missing family.
   RasterFont(const std::string& name, TFontStyles style, int height);
+  ~RasterFont();
+  RasterFont(const RasterFont&) = delete;
+  RasterFont& operator=(const RasterFont&) = delete;
 
   int PixelsPerEm() const { return pixelsPerEm_; }
   int Ascent() const { return ascent_; }

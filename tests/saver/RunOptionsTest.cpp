@@ -47,6 +47,28 @@ TEST(RunOptions, WordsAreTakenOutAndTheRestKeepsItsOrder) {
   }
 }
 
+TEST(RunOptions, TheModeComesFromTheTableUnlessHostedAndOnlySOrAHostBuildsTheScene) {
+  const struct {
+    Args args;
+    TRunMode mode;
+    bool buildsScene;
+  } cases[] = {
+      {{}, TRunMode::Properties, false},
+      {{"/s"}, TRunMode::FullScreen, true},
+      {{"-S", "1234"}, TRunMode::FullScreen, true},
+      {{"/p:1234"}, TRunMode::FullScreen, false},
+      {{"/p", "1234"}, TRunMode::Preview, false},
+      {{"/a", "1234"}, TRunMode::PasswordChange, false},
+      {{"--root"}, TRunMode::Hosted, true},
+      {{"--window-id", "5", "/c"}, TRunMode::Hosted, true},
+  };
+  for (const auto& c : cases) {
+    const TRunOptions options = ParseRunOptions(c.args);
+    EXPECT_EQ(options.Mode(), c.mode) << Shown(c.args);
+    EXPECT_EQ(options.BuildsScene(), c.buildsScene) << Shown(c.args);
+  }
+}
+
 TEST(RunOptions, TextHelpAndVersion) {
   const TRunOptions options = ParseRunOptions({"--text", "  Hello there ", "--help", "--version", "/s"});
   EXPECT_EQ(options.text, "  Hello there ");
@@ -67,6 +89,7 @@ TEST(RunOptions, SnapshotWordsAndTheirDefaults) {
   EXPECT_EQ(given.snapshotWidth, 152);
   EXPECT_EQ(given.snapshotHeight, 112);
   EXPECT_EQ(given.snapshotTime, -0.75);
+  EXPECT_EQ(ParseRunOptions({"--time", "86400"}).snapshotTime, 86400) << "a day is the limit";
   EXPECT_EQ(given.text, "Hi");
   EXPECT_TRUE(given.rest.empty());
   EXPECT_FALSE(ParseRunOptions({"/s"}).snapshotFile.has_value());
@@ -90,8 +113,10 @@ TEST(RunOptions, BadValuesAreErrorsNamingTheWord) {
       {{"--size", "0x3"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"0x3\""},
       {{"--size", "8193x2"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"8193x2\""},
       {{"--size", "640x480px"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"640x480px\""},
-      {{"--time", "soon"}, "--time wants a number of seconds, got \"soon\""},
-      {{"--time", "inf"}, "--time wants a number of seconds, got \"inf\""},
+      {{"--time", "soon"}, "--time wants a number of seconds from -86400 to 86400, got \"soon\""},
+      {{"--time", "inf"}, "--time wants a number of seconds from -86400 to 86400, got \"inf\""},
+      {{"--time", "86400.5"}, "--time wants a number of seconds from -86400 to 86400, got \"86400.5\""},
+      {{"--time", "-1e300"}, "--time wants a number of seconds from -86400 to 86400, got \"-1e300\""},
   };
   for (const auto& [args, message] : cases) {
     try {

@@ -36,15 +36,16 @@ class ScreenSaverComponent : public ::testing::Test {
   test_support::ScopedTempFolder folder_{"velmora-saver"};
   const std::string dir_ = folder_.Path();
   test_support::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", dir_};
+  const TRunOptions run_ = ParseRunOptions({"/s"});
   TForm form_{0, 0, 100, 100, "test"};
-  TScreenSaver& saver_ = form_.AddComponent<TScreenSaver>();
+  TScreenSaver& saver_ = form_.AddComponent<TScreenSaver>(run_);
   int queries_ = 0;
   int formCloses_ = 0;
   bool allowClose_ = false;
 };
 
 TEST_F(ScreenSaverComponent, DefaultOptionsAreBitValueEleven) {
-  EXPECT_EQ(TScreenSaver(form_).Options, 11u);
+  EXPECT_EQ(TScreenSaver(form_, run_).Options, 11u);
 }
 
 TEST_F(ScreenSaverComponent, FirstFiveMouseMovesAreIgnoredAndTheGraceNeverReturns) {

@@ -2,6 +2,7 @@
 // resize do to the camera. The saver's frame log (VELMORA_FRAME_LOG) reports the camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -9,9 +10,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "EndToEnd.h"
 #include "tests/scene/FlagPicture.h"
+#include "tests/scene/FrameLogLines.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace {
@@ -20,12 +23,6 @@ using e2e::Eventually;
 using e2e::SaverTest;
 
 constexpr const char* kMainCaption = "3D Velmora";
-
-struct FrameLine {
-  long frame = 0;
-  double distance = 0, focal = 0, x = 0, y = 0, z = 0;
-  TAffineVector eye;  // the camera in the world
-};
 
 class FlagEndToEnd : public SaverTest {
  protected:
@@ -47,18 +44,8 @@ class FlagEndToEnd : public SaverTest {
     return window;
   }
   FrameLine Last() const {
-    std::ifstream in(logFile_);
-    FrameLine line;
-    for (std::string text; std::getline(in, text);) {
-      std::istringstream fields(text);
-      std::string word;
-      double wall = 0;
-      FrameLine parsed;
-      if (fields >> word >> parsed.frame >> wall >> word >> parsed.distance >> word >> parsed.focal >> word >>
-          parsed.x >> parsed.y >> parsed.z >> word >> parsed.eye.x >> parsed.eye.y >> parsed.eye.z)
-        line = parsed;
-    }
-    return line;
+    const std::vector<FrameLine> lines = ReadFrameLog(logFile_);
+    return lines.empty() ? FrameLine{} : lines.back();
   }
   // The camera after the effects of an input have shown in a later frame.
   FrameLine After(long frame) {
@@ -95,7 +82,7 @@ TEST_F(FlagEndToEnd, ALeftDragOrbitsTheCameraAtTheSameDistance) {
   Xdotool("mouseup 1");
   Settle(0.3);
   const FrameLine after = After(Last().frame);
-  const double moved = std::hypot(after.x - before.x, after.y - before.y, after.z - before.z);
+  const double moved = VectorLength(after.camera - before.camera);
   EXPECT_GT(moved, 1.0) << "60 pixels across and 24 down should orbit the camera by tens of degrees";
   EXPECT_NEAR(after.distance, before.distance, 1e-3);
 }
@@ -123,6 +110,32 @@ TEST_F(FlagEndToEnd, ResizingKeepsTheAngleOfView) {
   EXPECT_NEAR(after.focal, width * 50 / 1000.0, 1e-3);
   // The horizontal angle of view, 2 atan(25.4 W / (384 F)), stays at 105.83 degrees.
   EXPECT_NEAR(2 * std::atan(25.4 * width / (384 * after.focal)) * 180 / M_PI, 105.83, 0.01);
+}
+
+// The rig's orientation builds up frame by frame, so a still of a moment must get there the same
+// way to show the camera a run shows then.
+TEST_F(FlagEndToEnd, ASnapshotHasTheCameraOfARunAtTheSameTime) {
+  constexpr double kTime = 22.35;
+  StartFlag();
+  ASSERT_TRUE(Eventually([&] { return Last().time > kTime; }, 60)) << saver_->Log();
+  const std::vector<FrameLine> run = ReadFrameLog(logFile_);
+  const auto next = std::find_if(run.begin(), run.end(), [&](const FrameLine& line) { return line.time >= kTime; });
+  ASSERT_TRUE(next != run.begin() && next != run.end());
+  const FrameLine& previous = *(next - 1);
+  const auto share = static_cast<float>((kTime - previous.time) / (next->time - previous.time));
+  const TAffineVector live = previous.eye + (next->eye - previous.eye) * share;
+
+  const std::string stillLog = logFolder_.Path() + "/still.log";
+  auto& still = StartProgram({VELMORA_BINARY, "--snapshot", logFolder_.Path() + "/still.png", "--size", "64x36",
+                              "--time", "22.35"},
+                             "still.log", {"VELMORA_FRAME_LOG=" + stillLog});
+  ASSERT_EQ(still.WaitExit(60), 0) << still.Log();
+  const std::vector<FrameLine> steps = ReadFrameLog(stillLog);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_DOUBLE_EQ(steps.back().time, kTime);
+  EXPECT_LT(VectorLength(steps.back().eye - live), 0.05f)
+      << "still " << steps.back().eye.x << " " << steps.back().eye.y << " " << steps.back().eye.z << ", run " << live.x
+      << " " << live.y << " " << live.z << " (the run's first step at " << run.front().time << " s)";
 }
 
 TEST_F(FlagEndToEnd, AMissingModelFileIsShownAndAKeyStillEndsTheRun) {

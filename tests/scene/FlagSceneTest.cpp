@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,6 +16,7 @@
 #include "mesh/MeshErrors.h"
 #include "platform/math/VectorGeometry.h"
 #include "scene/FlagScene.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace {
@@ -225,6 +229,49 @@ TEST_F(AssembledFlag, AMissingModelFileStopsTheAssemblyWithItsPath) {
     EXPECT_EQ(std::string(error.what()), "File not found: \"" + empty.Path() + "/velmoras.3ds\"");
   }
   EXPECT_EQ(flag.STARS.Count(), 1) << "the node made before the load stays";
+}
+
+// The window and the snapshot both complete the scene this way.
+TEST(CompletedFlag, TheRunsTextWinsOverTheStoredOneWhichStaysAsItWas) {
+  test_support::ScopedTempFolder config{"velmora-complete"};
+  test_support::ScopedEnvironment configHome{"XDG_CONFIG_HOME", config.Path()};
+  const std::string file = config.Path() + "/velmora/registry.ini";
+  struct Case {
+    std::optional<std::string> runText;
+    const char* stored;  // the settings file's Text line
+    const char* shown;   // after the ten spaces
+    const char* reported;
+  };
+  const Case cases[] = {
+      {std::nullopt, "Text=Stored", "Stored", ""},
+      {"  From the command line\t", "Text=Stored", "From the command line", ""},
+      {"", "Text=Stored", "", ""},  // an empty text given on purpose is still the run's text
+      {std::nullopt, "Text=dword:00000001", "User Text", "Invalid data type for 'Text'"},
+      {"Given", "Text=dword:00000001", "Given", ""},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::create_directories(config.Path() + "/velmora");
+    const std::string settings = std::string("[Software\\Drennick]\n") + c.stored + "\n";
+    std::ofstream(file) << settings;
+    TFlagScene flag(VELMORA_MODEL_DIR);
+    flag.Loaded();
+    std::string reported;
+    flag.CompleteFullScreenScene(VELMORA_MODEL_DIR, c.runText, [&](const std::exception& error) { reported = error.what(); });
+    EXPECT_EQ(flag.STARS.Count(), 63) << c.stored;
+    const std::string shown = c.shown == std::string("User Text") ? c.shown : "          " + std::string(c.shown);
+    EXPECT_EQ(flag.TextUser.Text(), shown) << c.runText.value_or("(none)");
+    EXPECT_EQ(reported, c.reported) << c.runText.value_or("(none)");
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), settings) << "the run's text is never stored";
+  }
+}
+
+TEST(CompletedFlag, AMissingModelFileStopsBeforeTheText) {
+  test_support::ScopedTempFolder empty{"velmora-nomodels"};
+  TFlagScene flag(VELMORA_MODEL_DIR);
+  flag.Loaded();
+  EXPECT_THROW(flag.CompleteFullScreenScene(empty.Path(), "Given", [](const std::exception&) {}), EFOpenError);
+  EXPECT_EQ(flag.TextUser.Text(), "User Text");
 }
 
 TEST_F(FlagScene, TheUserTextStandsTrimmedAfterTenSpaces) {

@@ -11,15 +11,15 @@ namespace {
 // The password-change arguments make the dispatch end the program without opening anything.
 class MainFormLoading : public ::testing::Test {
  protected:
-  void SetUp() override { Application().Initialize({"/a", "1234"}); }
+  const TRunOptions run_ = ParseRunOptions({"/a", "1234"});
 
   test_support::ScopedTempFolder folder_{"velmora-mainform"};
   test_support::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", folder_.Path()};
 };
 
 TEST_F(MainFormLoading, AnglesSetWhileLoadingOnlyStoreUntilTheAfterLoadCall) {
-  TForm1 form;
-  EXPECT_STREQ(form.label(), "3D Velmora");
+  TForm1 form(run_);
+  EXPECT_EQ(form.Caption(), "3D Velmora");
   EXPECT_TRUE(form.KeyPreview);
   ASSERT_TRUE(form.Scene1.STARS.Loading());
   form.Scene1.STARS.SetTurnAngle(90);
@@ -35,23 +35,23 @@ TEST_F(MainFormLoading, AnglesSetWhileLoadingOnlyStoreUntilTheAfterLoadCall) {
 }
 
 TEST_F(MainFormLoading, TheDispatchRunsInTheAfterLoadCallAndFormCreateShowsThePicture) {
-  TForm1 form;
-  EXPECT_FALSE(form.ImageConfig->visible());
-  EXPECT_FALSE(form.SceneViewer1->visible());
+  TForm1 form(run_);
+  EXPECT_FALSE(form.ImageConfig->Visible());
+  EXPECT_FALSE(form.SceneViewer1->Visible());
   EXPECT_EQ(form.ScreenSaver1.Options, ssoAutoAdjustFormProperties | ssoAutoHookKeyboardEvents);
   form.LoadedAll();
   EXPECT_TRUE(Application().Terminated()) << "the password-change mode asks to terminate";
   form.FormCreate();
-  EXPECT_TRUE(form.ImageConfig->visible());
-  EXPECT_FALSE(form.SceneViewer1->visible()) << "the scene is built only for the letter S";
-  EXPECT_EQ(form.ImageConfig->w(), 152);
-  EXPECT_EQ(form.ImageConfig->h(), 112);
+  EXPECT_TRUE(form.ImageConfig->Visible());
+  EXPECT_FALSE(form.SceneViewer1->Visible()) << "the scene is built only for the letter S";
+  EXPECT_EQ(form.ImageConfig->Width(), 152);
+  EXPECT_EQ(form.ImageConfig->Height(), 112);
   EXPECT_EQ(form.Scene1.STARS.Count(), 0);
   EXPECT_EQ(form.Scene1.TextUser.Text(), "User Text");
 }
 
 TEST_F(MainFormLoading, TheFrameDriverMovesTheUnseenSceneAndTheWindowWidthSetsTheFocalLength) {
-  TForm1 form;
+  TForm1 form(run_);
   form.LoadedAll();
   form.FormCreate();
   EXPECT_TRUE(form.GLCadencer1.Enabled()) << "the frame driver steps in every run mode";
@@ -59,9 +59,9 @@ TEST_F(MainFormLoading, TheFrameDriverMovesTheUnseenSceneAndTheWindowWidthSetsTh
   EXPECT_NEAR(form.Scene1.SKY.SunElevation(), -90, 1e-3);
   EXPECT_NE(form.Scene1.TextTime.Text(), "17:09:05");
   EXPECT_FLOAT_EQ(form.Scene1.Camera.FocalLength(), 887 * 50 / 1000.0f) << "the design width";
-  form.resize(form.x(), form.y(), 1280, 1024);
+  form.SetBounds(form.Left(), form.Top(), 1280, 1024);
   EXPECT_FLOAT_EQ(form.Scene1.Camera.FocalLength(), 64);
-  form.resize(form.x(), form.y(), 0, 1024);
+  form.SetBounds(form.Left(), form.Top(), 0, 1024);
   EXPECT_FLOAT_EQ(form.Scene1.Camera.FocalLength(), 1);
 }
 

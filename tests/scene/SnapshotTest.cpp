@@ -1,6 +1,6 @@
 // Stills of the full-screen scene written by `velmora --snapshot`, checked pixel by pixel where the
-// scene's own camera puts things: the same scene built here (no GL) tells where the canton, the
-// stripes, the text and the horizon land in the picture.
+// snapshot's camera puts things: its frame log tells where the camera stood, and the canton, the
+// stripes, the text and the horizon are projected through it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "platform/math/VectorGeometry.h"
 #include "scene/FlagScene.h"
 #include "tests/scene/FlagPicture.h"
+#include "tests/scene/FrameLogLines.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace {
@@ -30,14 +31,18 @@ class Snapshot : public ::testing::Test {
       std::ofstream(config_.Path() + "/velmora/registry.ini") << "[Software\\Drennick]\nText=" << storedText << "\n";
     }
     const std::string file = config_.Path() + "/shot.png";
-    const std::string command = "XDG_CONFIG_HOME='" + config_.Path() + "' " + VELMORA_BINARY + " --snapshot '" + file +
-                                "' --size " + std::to_string(width) + "x" + std::to_string(height) + " --time " +
-                                std::to_string(newTime);
+    const std::string log = config_.Path() + "/frames.log";
+    std::filesystem::remove(log);
+    const std::string command = "XDG_CONFIG_HOME='" + config_.Path() + "' VELMORA_FRAME_LOG='" + log + "' " +
+                                VELMORA_BINARY + " --snapshot '" + file + "' --size " + std::to_string(width) + "x" +
+                                std::to_string(height) + " --time " + std::to_string(newTime);
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    // A fresh scene: the rig's angles accumulate step by step, and the picture had one step.
+    const std::vector<FrameLine> steps = ReadFrameLog(log);
+    EXPECT_FALSE(steps.empty()) << command;
+    camera_ = steps.empty() ? FrameLine{} : steps.back();
+    // The sky's colours follow the time alone, whatever the steps that led there.
     scene_ = std::make_unique<TFlagScene>(VELMORA_MODEL_DIR);
     scene_->Loaded();
-    scene_->Resize(width);
     scene_->Progress(newTime);
     width_ = width;
     height_ = height;
@@ -45,11 +50,12 @@ class Snapshot : public ::testing::Test {
   }
 
   // Where things land in the last picture taken.
-  FlagView View() const { return FlagView(scene_->Camera, scene_->STARS.Position(), width_, height_); }
+  FlagView View() const { return FlagView::FromEye(camera_.eye, static_cast<float>(camera_.focal), width_, height_); }
   Pixel ProjectFlagPoint(const TAffineVector& flagPoint) const { return View().ProjectFlagPoint(flagPoint); }
   Pixel Project(const TAffineVector& world) const { return View().Project(world); }
 
   test_support::ScopedTempFolder config_{"velmora-snapshot"};
+  FrameLine camera_;
   std::unique_ptr<TFlagScene> scene_;
   int width_ = 0, height_ = 0;
 };
@@ -71,12 +77,12 @@ TEST_F(Snapshot, RedAndGreyStripesAlternateDownTheRightHandSide) {
 }
 
 TEST_F(Snapshot, TheSkyFollowsTheSunWithHazeAtTheHorizon) {
-  const Image day = Take(7.854);  // sun at 63.6 degrees, the view nearly level
-  // A point far away ahead, left of the flag, 3 degrees above the horizon (the rig looks up here,
-  // so the horizon itself lies just below the picture).
-  const TAffineVector eye = scene_->Camera.AbsolutePosition();
+  const Image day = Take(7.854);  // sun at 63.6 degrees, the view tilted down a little
+  // A point far away ahead, left of the flag, 6 degrees above the horizon (the rig looks down
+  // here, so the horizon itself lies just below the picture).
+  const TAffineVector eye = camera_.eye;
   const TAffineVector ahead = VectorNormalize({-eye.x, 0, -eye.z});
-  const Pixel horizon = Project(eye + ahead * 400.0f + TAffineVector{-300, 400 * std::tan(0.0524f), 0});
+  const Pixel horizon = Project(eye + ahead * 400.0f + TAffineVector{-300, 400 * std::tan(0.1047f), 0});
   ASSERT_TRUE(horizon.x > 5 && horizon.x < kWidth - 5 && horizon.y > 60 && horizon.y < kHeight - 2)
       << horizon.x << ", " << horizon.y;
   const Rgb haze = At(day, static_cast<int>(horizon.x), static_cast<int>(horizon.y) - 2);

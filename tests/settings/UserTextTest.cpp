@@ -81,15 +81,4 @@ TEST_F(UserTextStore, AStoreThatCannotBeWrittenFailsTheSaveAndReadsTheDefault) {
   }
 }
 
-TEST_F(UserTextStore, TheRunsTextWinsOverTheStoredOneAndIsNeverStored) {
-  WriteFile("[Software\\Drennick]\nText=Stored\n");
-  EXPECT_EQ(RunUserText(), "Stored");
-  SetRunUserText("  From the command line\t");
-  EXPECT_EQ(RunUserText(), "From the command line");
-  EXPECT_EQ(ReadUserText(), "Stored");
-  SetRunUserText("");
-  EXPECT_EQ(RunUserText(), "") << "an empty text given on purpose is still the run's text";
-  EXPECT_EQ(FileText(), "[Software\\Drennick]\nText=Stored\n");
-}
-
 }  // namespace

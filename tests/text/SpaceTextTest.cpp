@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/fonts/FreeTypeFace.h"
+#include "platform/fonts/linux/FreeTypeFace.h"
 #include FT_OUTLINE_H
 #include "tests/Snapshot.h"
 #include "tests/platform/scene/OffscreenScene.h"

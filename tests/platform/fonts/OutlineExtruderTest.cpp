@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/fonts/FreeTypeFace.h"
+#include "platform/fonts/linux/FreeTypeFace.h"
 #include "platform/fonts/OutlineExtruder.h"
 #include "platform/gl/OffscreenContext.h"
 #include "tests/Feedback.h"

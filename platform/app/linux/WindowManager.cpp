@@ -1,4 +1,4 @@
-#include "platform/app/WindowManager.h"
+#include "platform/app/linux/WindowManager.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

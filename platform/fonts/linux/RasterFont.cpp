@@ -1,5 +1,7 @@
 #include "platform/fonts/RasterFont.h"
 
+#include "platform/fonts/linux/FreeTypeFace.h"
+
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -37,6 +39,8 @@ RasterFont::RasterFont(const std::string& name, TFontStyles style, int height)
   ascent_ = static_cast<int>(std::ceil(ascent * pixelsPerEm_ / unitsPerEm));
   descent_ = static_cast<int>(std::ceil(descent * pixelsPerEm_ / unitsPerEm));
 }
+
+RasterFont::~RasterFont() = default;
 
 int RasterFont::Advance(unsigned char code) const {
   if (FT_Load_Glyph(face_->Get(), face_->GlyphIndex(code), FT_LOAD_DEFAULT) != 0) return 0;

@@ -1,4 +1,4 @@
-#include "platform/fonts/FreeTypeFace.h"
+#include "platform/fonts/linux/FreeTypeFace.h"
 
 #include <stdexcept>
 

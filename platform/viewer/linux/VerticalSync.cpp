@@ -1,4 +1,4 @@
-#include "platform/viewer/VerticalSync.h"
+#include "platform/viewer/linux/VerticalSync.h"
 
 #include <FL/Fl_Window.H>
 #include <FL/x.H>

@@ -1,4 +1,5 @@
 #include "platform/app/ForeignWindow.h"
+#include "platform/app/linux/ForeignWindowX11.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

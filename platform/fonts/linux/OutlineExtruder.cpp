@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts/FreeTypeFace.h"
+#include "platform/fonts/linux/FreeTypeFace.h"
 #include "platform/fonts/Windows1252.h"
 #include FT_OUTLINE_H
 

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "platform/app/linux/FormWindow.h"
+
 namespace {
 
 constexpr const char* kTitle = "Velmora";
@@ -13,9 +15,9 @@ constexpr const char* kTitle = "Velmora";
 // Key preview: a form that asks for it sees character keys before the focused control does.
 bool PreviewKey(Fl_Window* window) {
   if (window == nullptr || Fl::event_text() == nullptr || Fl::event_text()[0] == '\0') return false;
-  auto* form = dynamic_cast<TForm*>(window->top_window());
+  auto* form = dynamic_cast<FormWindow*>(window->top_window());
   if (form == nullptr) return false;
-  form->PreviewKeyPress(Fl::event_text()[0]);
+  form->Form().PreviewKeyPress(Fl::event_text()[0]);
   return !form->shown();
 }
 
@@ -36,8 +38,7 @@ TApplication& TApplication::Instance() {
   return application;
 }
 
-void TApplication::Initialize(std::vector<std::string> params) {
-  params_ = std::move(params);
+void TApplication::Initialize() {
   Fl::event_dispatch(DispatchGuarded);
   Fl_Tooltip::enable(1);
   fl_message_title_default(kTitle);
@@ -52,7 +53,7 @@ void TApplication::Run() {
   TForm* main = MainForm();
   if (terminated_ || main == nullptr) return;
   main->Show();
-  while (!terminated_ && main->shown()) Fl::wait();
+  while (!terminated_ && main->Showing()) Fl::wait();
 }
 
 void TApplication::ShowException(const std::exception& error) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/gl/EglDisplay.h"
+#include "platform/gl/linux/EglDisplay.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/app/Fonts.h"
+#include "platform/app/linux/Fonts.h"
 
 #include <FL/Fl.H>
 

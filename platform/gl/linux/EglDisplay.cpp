@@ -1,4 +1,4 @@
-#include "platform/gl/EglDisplay.h"
+#include "platform/gl/linux/EglDisplay.h"
 
 #include <cstdio>
 #include <cstring>

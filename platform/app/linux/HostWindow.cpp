@@ -1,4 +1,4 @@
-#include "platform/app/HostWindow.h"
+#include "platform/app/linux/HostWindow.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

@@ -1,0 +1,179 @@
+#include "platform/viewer/GLSceneViewer.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Gl_Window.H>
+#include <FL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <string>
+
+#include "platform/app/Application.h"
+#include "platform/app/linux/Native.h"
+#include "platform/gl/GLContext.h"
+#include "platform/viewer/FrameRateMeter.h"
+#include "platform/viewer/linux/VerticalSync.h"
+
+// Sections: the FLTK GL window; the viewer.
+
+// --- the FLTK GL window
+
+namespace {
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+TMouseButton EventButton() {
+  switch (Fl::event_button()) {
+    case FL_RIGHT_MOUSE: return mbRight;
+    case FL_MIDDLE_MOUSE: return mbMiddle;
+    default: return mbLeft;
+  }
+}
+
+class ViewerWindow : public Fl_Gl_Window, public TNativeControl {
+ public:
+  ViewerWindow(TGLSceneViewer& viewer, int x, int y, int w, int h) : Fl_Gl_Window(x, y, w, h), viewer_(viewer) {
+    end();
+    mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
+  }
+  ~ViewerWindow() override { StopStepping(); }
+
+  TGLCadencer* cadencer = nullptr;
+  int frameRateCap = 0;
+  bool showFrameRate = false;
+
+  void SetFrameRateCap(int framesPerSecond) {
+    const bool stepping = Fl::has_idle(Step, this) || Fl::has_timeout(PacedStep, this);
+    StopStepping();
+    frameRateCap = std::max(framesPerSecond, 0);
+    if (stepping) StartStepping();
+  }
+
+  void draw() override {
+    const double start = SteadySeconds();
+    if (!context_valid()) {
+      contextId_ = NewGLContextId();
+      DisableVerticalSync(*this);
+    }
+    SetCurrentGLContextId(contextId_);
+    viewer_.Buffer.Render(w(), h());
+    if (showFrameRate) {
+      meter_.FrameDrawn(start, SteadySeconds() - start);
+      DrawFrameRate();
+    }
+  }
+
+  int handle(int event) override {
+    switch (event) {
+      case FL_FOCUS:  // keys then come here as keys, not as shortcuts
+      case FL_UNFOCUS:
+      case FL_ENTER:
+        return 1;
+      case FL_PUSH:
+        if (viewer_.OnMouseDown) viewer_.OnMouseDown(EventButton(), EventShiftState(), Fl::event_x(), Fl::event_y());
+        return 1;
+      case FL_DRAG:
+      case FL_MOVE:
+        if (viewer_.OnMouseMove) viewer_.OnMouseMove(EventShiftState(), Fl::event_x(), Fl::event_y());
+        return 1;
+      case FL_SHOW:
+        StartStepping();
+        return Fl_Gl_Window::handle(event);
+      case FL_HIDE:
+        StopStepping();
+        return Fl_Gl_Window::handle(event);
+      default:
+        return Fl_Gl_Window::handle(event);
+    }
+  }
+
+ private:
+  void StartStepping() {
+    StopStepping();
+    if (frameRateCap > 0) {
+      Fl::add_timeout(1.0 / frameRateCap, PacedStep, this);
+    } else {
+      Fl::add_idle(Step, this);
+    }
+  }
+
+  void StopStepping() {
+    Fl::remove_idle(Step, this);
+    Fl::remove_timeout(PacedStep, this);
+  }
+
+  static void Step(void* self) {
+    auto* window = static_cast<ViewerWindow*>(self);
+    if (window->cadencer != nullptr) Application().Guarded([window] { window->cadencer->Progress(); });
+    if (window->showFrameRate) window->redraw();
+  }
+
+  // Repeating from the due time rather than from now keeps the cadence when a step runs late.
+  static void PacedStep(void* self) {
+    Fl::repeat_timeout(1.0 / static_cast<ViewerWindow*>(self)->frameRateCap, PacedStep, self);
+    Step(self);
+  }
+
+  // Over the finished frame, in window pixels; every state the scene's state cache knows of is
+  // pushed and restored, so the cache still tells the truth afterwards.
+  void DrawFrameRate() {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, w(), 0, h(), -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glColor3f(1, 1, 0.6f);
+    gl_font(FL_HELVETICA_BOLD, 14);
+    // Word by word: the X font's bitmaps that gl_draw uses give a space no width.
+    std::istringstream words(meter_.Text());
+    float x = 6;
+    for (std::string word; words >> word; x += gl_width(word.c_str()) + gl_width("n")) {
+      gl_draw(word.c_str(), static_cast<int>(x), h() - 18);
+    }
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+  }
+
+  TGLSceneViewer& viewer_;
+  GLContextId contextId_ = 0;
+  TFrameRateMeter meter_;
+};
+
+ViewerWindow& WindowOf(const TGLSceneViewer& viewer) { return dynamic_cast<ViewerWindow&>(viewer.Native()); }
+
+}  // namespace
+
+// --- the viewer
+
+TGLSceneViewer::TGLSceneViewer(TControl& parent, TBounds bounds, TGLScene& scene, TGLCamera* camera)
+    : TControl(&parent), Buffer(scene, camera), scene_(scene) {
+  auto window = std::make_unique<ViewerWindow>(*this, WindowX(parent, bounds.left), WindowY(parent, bounds.top),
+                                               bounds.width, bounds.height);
+  GroupOf(parent).add(window.get());
+  ViewerWindow& shown = *window;
+  SetNative(std::move(window));
+  scene_.SetOnChange([&shown] { shown.redraw(); });
+}
+
+TGLSceneViewer::~TGLSceneViewer() { scene_.SetOnChange(nullptr); }
+
+void TGLSceneViewer::SetCadencer(TGLCadencer* cadencer) { WindowOf(*this).cadencer = cadencer; }
+
+void TGLSceneViewer::SetFrameRateCap(int framesPerSecond) { WindowOf(*this).SetFrameRateCap(framesPerSecond); }
+
+int TGLSceneViewer::FrameRateCap() const { return WindowOf(*this).frameRateCap; }
+
+void TGLSceneViewer::SetShowFrameRate(bool show) { WindowOf(*this).showFrameRate = show; }

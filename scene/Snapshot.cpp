@@ -1,0 +1,51 @@
+#include "scene/Snapshot.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/app/ProgramFolder.h"
+#include "platform/gl/OffscreenContext.h"
+#include "platform/image/Image.h"
+#include "platform/scene/GLCadencer.h"
+#include "platform/scene/GLSceneBuffer.h"
+#include "scene/FlagScene.h"
+#include "scene/FrameLog.h"
+
+namespace {
+
+// The rig's orientation is the sum of every step's turn and pitch, each about the rig's axes of
+// its moment, so one jump to the time would leave it elsewhere than a run that got there frame by
+// frame.
+constexpr double kStepsPerSecond = 60;
+
+// Steps of at most a 60th of a second from 0 to time, both included.
+void StepTo(TGLCadencer& cadencer, double time) {
+  const auto steps = static_cast<long>(std::ceil(std::abs(time) * kStepsPerSecond));
+  cadencer.ProgressTo(0);
+  for (long k = 1; k <= steps; ++k) cadencer.ProgressTo(time * static_cast<double>(k) / static_cast<double>(steps));
+}
+
+}  // namespace
+
+// The context comes first: it is current while the scene loads its textures and draws.
+void WriteSnapshot(const TRunOptions& options) {
+  OffscreenGLContext context(options.snapshotWidth, options.snapshotHeight);
+  const std::string folder = ProgramFolder();
+  TFlagScene flag(folder);
+  flag.Loaded();
+  flag.CompleteFullScreenScene(folder, options.text,
+                               [](const std::exception& error) { std::fprintf(stderr, "velmora: %s\n", error.what()); });
+  flag.Resize(options.snapshotWidth);
+  TFrameLog frameLog;
+  TGLCadencer cadencer(&flag.Scene1);
+  cadencer.SetOnProgress([&](double, double newTime) {
+    flag.Progress(newTime);
+    frameLog.Record(flag, newTime);
+  });
+  StepTo(cadencer, options.snapshotTime);
+  TGLSceneBuffer buffer(flag.Scene1, &flag.Camera);
+  TFlagScene::SetUpBuffer(buffer);
+  buffer.Render(options.snapshotWidth, options.snapshotHeight);
+  WritePngFile(*options.snapshotFile, WithoutAlpha(context.ReadPixels()));
+}
