@@ -1,5 +1,12 @@
 # What the Windows build links, in place of cmake/Dependencies.cmake: the system libraries all
-# come with Windows (and with MinGW-w64 as import libraries), so none is searched for.
+# come with Windows (and with MinGW-w64 as import libraries).
+find_package(OpenGL REQUIRED)
+# The names the Linux build links OpenGL and GLU by.
+add_library(OpenGL::OpenGL ALIAS OpenGL::GL)
+add_library(PkgConfig::GLU ALIAS OpenGL::GLU)
+# Windows' headers define min and max as macros unless told not to.
+add_compile_definitions(NOMINMAX)
+
 add_library(Velmora::WindowsImaging INTERFACE IMPORTED)
 target_link_libraries(Velmora::WindowsImaging INTERFACE windowscodecs ole32 uuid)
 
