@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <string>
+
 #include "platform/gl/OffscreenContext.h"
 #include "platform/scene/GLCamera.h"
 #include "sky/GLEarthSkyDome.h"
@@ -12,17 +14,24 @@
 
 namespace {
 
-// 256 lists of "Arial" bold, extrusion 0.1, finest deviation: built, then let go.
+// "Arial" bold, extrusion 0.1, finest deviation: the block of 256 lists made, the glyphs of a
+// text built into it, then let go. Argument 0: every code; 1: the default user text's codes.
 void BM_ExtrudedGlyphSet(benchmark::State& state) {
   OffscreenGLContext context(64, 64);
   TFontManager& manager = TFontManager::Instance();
+  std::string text = "Your 3D text";
+  if (state.range(0) == 0) {
+    text.clear();
+    for (int code = 0; code <= 255; ++code) text.push_back(static_cast<char>(code));
+  }
   for (auto _ : state) {
     TFontEntry* entry = manager.GetFontBase("Arial", fsBold, 0.1f, 0, 0, 255, nullptr);
+    TFontManager::BuildGlyphs(*entry, text);
     glFinish();
     manager.Release(entry, nullptr);
   }
 }
-BENCHMARK(BM_ExtrudedGlyphSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtrudedGlyphSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The clock's "MS Sans Serif" bold -21 font rasterised and uploaded, as at its first string.
 void BM_BitmapFontTexture(benchmark::State& state) {

@@ -48,7 +48,7 @@ TActorAnimation* TActorAnimations::FindName(const std::string& name) const {
 
 // --- frames
 
-TGLActor::TGLActor() { SetObjectStyle(ObjectStyle() | osDirectDraw); }
+TGLActor::TGLActor() = default;
 
 int TGLActor::FrameCountOf(TActorAnimationReference reference) const {
   switch (reference) {
@@ -109,11 +109,18 @@ void TGLActor::SetEndFrame(int frame) {
   if (currentFrame_ > endFrame_) SetCurrentFrame(endFrame_);
 }
 
-void TGLActor::SetReference(TActorAnimationReference reference) {
-  if (reference == reference_) return;
-  reference_ = reference;
-  StructureChanged();
+void TGLActor::SetReference(TActorAnimationReference reference) { ChangeGeometryStep(reference_, reference); }
+
+void TGLActor::SetCurrentFrameDelta(float delta) { ChangeGeometryStep(currentFrameDelta_, delta); }
+
+void TGLActor::SetFrameInterpolation(TActorFrameInterpolation interpolation) {
+  ChangeGeometryStep(frameInterpolation_, interpolation);
 }
+
+// The mode picks the next frame and whether the skeleton blends towards it.
+void TGLActor::SetAnimationMode(TActorAnimationMode mode) { ChangeGeometryStep(animationMode_, mode); }
+
+void TGLActor::SetOptions(TGLActorOptions options) { ChangeGeometryStep(options_, options); }
 
 int TGLActor::NextFrameIndex() const {
   if (targetSmoothAnimation_ != nullptr && animationMode_ != aamExternal) return targetSmoothAnimation_->StartFrame();
@@ -151,8 +158,10 @@ void TGLActor::SwitchToAnimation(const std::string& name, bool smooth) {
 
 void TGLActor::SwitchToAnimation(TActorAnimation& animation, bool smooth) {
   if (smooth) {
+    // The target's start becomes the next frame, which the geometry step blends towards.
     targetSmoothAnimation_ = &animation;
     currentFrameDelta_ = 0;
+    StructureChanged();
     return;
   }
   SetReference(animation.Reference());
@@ -228,6 +237,8 @@ void TGLActor::SkeletonStep(int next) {
   }
   skeleton.PoseMeshes((options_ & aoSkeletonNormalizeNormals) != 0);
 }
+
+bool TGLActor::DrawsDirectly() const { return animationMode_ != aamNone || TGLBaseMesh::DrawsDirectly(); }
 
 void TGLActor::DrawMeshGeometry(TRenderContextInfo& rci) {
   const int next = NextFrameIndex();

@@ -1,6 +1,13 @@
 #pragma once
-// The actor: a base mesh drawn directly every frame, whose geometry follows a frame number that
-// the frame driver advances (morph targets or skeleton frames, chosen by Reference).
+// The actor: a base mesh whose geometry follows a frame number that the frame driver advances
+// (morph targets or skeleton frames, chosen by Reference).
+//
+// While the actor animates (AnimationMode other than aamNone) its geometry step runs and its
+// vertices are sent afresh at every draw. A still actor's step gives the same vertices every time,
+// so it is compiled into a list once and replayed, like a free form's: every setter that changes
+// what the step gives (frame, delta, reference, interpolation, mode, options, a smooth switch)
+// marks the structure changed, which drops the list. Code that changes the mesh objects or the
+// skeleton itself calls StructureChanged() as it would for a free form.
 //
 // Frames are counted from 0; EndFrame is frame count - 1, so -1 for an actor with no frames.
 // Interval is milliseconds per frame.
@@ -79,17 +86,17 @@ class TGLActor : public TGLBaseMesh {
   void SetCurrentFrame(int frame);
   // Fraction of the way to the next frame.
   float CurrentFrameDelta() const { return currentFrameDelta_; }
-  void SetCurrentFrameDelta(float delta) { currentFrameDelta_ = delta; }
+  void SetCurrentFrameDelta(float delta);
   TActorAnimationReference Reference() const { return reference_; }
   void SetReference(TActorAnimationReference reference);
   TActorFrameInterpolation FrameInterpolation() const { return frameInterpolation_; }
-  void SetFrameInterpolation(TActorFrameInterpolation interpolation) { frameInterpolation_ = interpolation; }
+  void SetFrameInterpolation(TActorFrameInterpolation interpolation);
   TActorAnimationMode AnimationMode() const { return animationMode_; }
-  void SetAnimationMode(TActorAnimationMode mode) { animationMode_ = mode; }
+  void SetAnimationMode(TActorAnimationMode mode);
   int Interval() const { return interval_; }
   void SetInterval(int milliseconds) { interval_ = milliseconds; }
   TGLActorOptions Options() const { return options_; }
-  void SetOptions(TGLActorOptions options) { options_ = options; }
+  void SetOptions(TGLActorOptions options);
 
   // Frames under Reference: morph targets (the fewest over morphable mesh objects), skeleton
   // frames, or 0 for aarNone.
@@ -106,8 +113,9 @@ class TGLActor : public TGLBaseMesh {
 
   // --- overrides
   void DoProgress(const TProgressTimes& times) override;
+  // While the actor animates.
+  bool DrawsDirectly() const override;
   void DrawMeshGeometry(TRenderContextInfo& rci) override;
-  void PrepareBuildList(TRenderContextInfo&) override {}
 
  protected:
   void AfterMeshLoaded() override;
@@ -115,6 +123,13 @@ class TGLActor : public TGLBaseMesh {
   void ClearModel() override;
 
  private:
+  // Stores a value that the geometry step reads; a new one drops the compiled list.
+  template <class T>
+  void ChangeGeometryStep(T& field, T value) {
+    if (value == field) return;
+    field = value;
+    StructureChanged();
+  }
   void FireFrameChanged();
   void ApplyModeAtFrame();
   void MorphStep(int next);

@@ -3,13 +3,13 @@
 // MeshDrawing.cpp.
 #include "mesh/GLBaseMesh.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
+#include <cstdio>
+#include <sstream>
 
 #include "mesh/MeshErrors.h"
 #include "mesh/ModelFile.h"
+#include "platform/files/ReplacementFile.h"
 #include "platform/math/VectorGeometry.h"
 #include "platform/scene/GLMaterial.h"
 #include "platform/scene/GLScene.h"
@@ -150,19 +150,27 @@ void TGLBaseMesh::AddMeshStream(const std::string& fileName, std::istream& strea
   AfterMeshLoaded();
 }
 
+// The model is written to memory first: a format that cannot write, or a writer that fails
+// half-way, never reaches the disk. The file is then replaced whole beside itself, so a failed
+// save leaves the old file, and a path that is not a regular file of ours is never opened.
 void TGLBaseMesh::SaveToFile(const std::string& fileName) {
   if (fileName.empty()) return;
-  std::ofstream stream(fileName, std::ios::binary);
-  if (!stream.is_open())
-    throw EFOpenError("Cannot create file \"" + fileName + "\". " + std::strerror(errno), fileName);
+  std::ostringstream stream;
   SaveToStream(fileName, stream);
-  stream.close();
-  if (!stream) throw EFOpenError("Cannot write file \"" + fileName + "\"", fileName);
+  const std::string bytes = stream.str();
+  try {
+    ReplacementFile file(fileName, 0666);
+    std::fwrite(bytes.data(), 1, bytes.size(), file.Get());
+    file.Commit();
+  } catch (const EReplaceFileError& error) {
+    throw EFOpenError("Cannot create file \"" + fileName + "\": " + error.Problem(), fileName);
+  }
 }
 
 void TGLBaseMesh::SaveToStream(const std::string& fileName, std::ostream& stream) {
   if (fileName.empty()) return;
   const std::unique_ptr<TVectorFile> writer = FindMeshFormat(fileName)(*this);
+  if ((writer->Capabilities() & dfcWrite) == 0) throw EMeshError("Saving is not supported", fileName);
   writer->SetSourceName(fileName);
   writer->SetNormalsOrientation(normalsOrientation_);
   writer->WriteModel(stream);
@@ -175,10 +183,9 @@ void TGLBaseMesh::AfterMeshLoaded() { StructureChanged(); }
 void TGLBaseMesh::PerformAutoScaling() {
   const TVector& s = autoScaling_;
   if (s.x == 1 && s.y == 1 && s.z == 1) return;
-  for (TMeshObject& object : meshObjects_) {
+  for (TMeshObject& object : meshObjects_)
     for (TAffineVector& p : object.Positions) p = {p.x * s.x, p.y * s.y, p.z * s.z};
-    if (auto* skeletal = dynamic_cast<TSkeletonMeshObject*>(&object)) skeletal->InvalidateVertexIndex();
-  }
+  skeleton_.Placement.ThenScale({s.x, s.y, s.z});
 }
 
 void TGLBaseMesh::PerformAutoCentering() {
@@ -193,6 +200,7 @@ void TGLBaseMesh::PerformAutoCentering() {
       if ((autoCentering_ & flags[axis]) != 0) offset[axis] = -(min[axis] + max[axis]) / 2;
   }
   meshObjects_.Translate(offset);
+  skeleton_.Placement.ThenMove(offset);
 }
 
 TVector TGLBaseMesh::AxisAlignedDimensionsUnscaled() {

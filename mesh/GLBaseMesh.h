@@ -60,7 +60,11 @@ class TGLBaseMesh : public TGLMaterialObject {
   // Read into the existing model without clearing; only AfterMeshLoaded runs afterwards.
   void AddMeshFile(const std::string& fileName);
   void AddMeshStream(const std::string& fileName, std::istream& stream);
-  // Writes the model with the writer registered for fileName's extension.
+  // Writes the model with the writer registered for fileName's extension: EInvalidVectorFile
+  // for an unknown extension, EMeshError("Saving is not supported") for a format that only
+  // reads, before anything is written. The file is replaced whole or not at all
+  // (ReplacementFile.h); a failure to write it throws EFOpenError("Cannot create file \"NAME\":
+  // REASON") and leaves what was there.
   void SaveToFile(const std::string& fileName);
   void SaveToStream(const std::string& fileName, std::ostream& stream);
 
@@ -70,6 +74,7 @@ class TGLBaseMesh : public TGLMaterialObject {
   // Per axis the larger of |min| and |max| of the extents (1e30 without positions); cached until
   // the next structure change.
   TVector AxisAlignedDimensionsUnscaled();
+  // Both also move the skeleton's placement, so that a pose keeps what they did.
   void PerformAutoScaling();
   void PerformAutoCentering();
 

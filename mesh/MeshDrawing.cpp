@@ -73,7 +73,7 @@ void TGLBaseMesh::RenderGeometryPasses(TRenderContextInfo& rci) {
     rci.materialLibrary = materialLibrary_;
   }
   rci.lightmapLibrary = lightmapLibrary_;
-  if (rci.amalgamating || (!ListCompiled() && (ObjectStyle() & osDirectDraw) == 0)) PrepareBuildList(rci);
+  if (rci.amalgamating || (!ListCompiled() && !DrawsDirectly())) PrepareBuildList(rci);
   Material.Apply(rci);
   do {
     RenderGeometry(rci);

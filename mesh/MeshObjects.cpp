@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "mesh/GLBaseMesh.h"
 #include "platform/math/VectorGeometry.h"
@@ -197,13 +198,14 @@ void TSkeletonMeshObject::SetVerticeBoneWeightCount(int count) {
 }
 
 TVertexBoneWeight& TSkeletonMeshObject::VerticesBonesWeights(int vertex, int slot) {
-  assert(vertex >= 0 && vertex < weightCapacity_ && slot >= 0 && slot < bonesPerVertex_ &&
-         "TSkeletonMeshObject::VerticesBonesWeights(): index out of range");
-  return weights_[static_cast<std::size_t>(vertex * bonesPerVertex_ + slot)];
+  weightChanges_.Note();
+  return const_cast<TVertexBoneWeight&>(std::as_const(*this).VerticesBonesWeights(vertex, slot));
 }
 
 const TVertexBoneWeight& TSkeletonMeshObject::VerticesBonesWeights(int vertex, int slot) const {
-  return const_cast<TSkeletonMeshObject*>(this)->VerticesBonesWeights(vertex, slot);
+  assert(vertex >= 0 && vertex < weightCapacity_ && slot >= 0 && slot < bonesPerVertex_ &&
+         "TSkeletonMeshObject::VerticesBonesWeights(): index out of range");
+  return weights_[static_cast<std::size_t>(vertex * bonesPerVertex_ + slot)];
 }
 
 void TSkeletonMeshObject::Clear() {
@@ -212,11 +214,6 @@ void TSkeletonMeshObject::Clear() {
   weightCount_ = weightCapacity_ = 0;
   bonesPerVertex_ = 0;
   bindPoseMeshes_.clear();
-  InvalidateVertexIndex();
-}
-
-void TSkeletonMeshObject::Translate(const TAffineVector& delta) {
-  TMorphableMeshObject::Translate(delta);
   InvalidateVertexIndex();
 }
 
@@ -321,8 +318,11 @@ int TSkeletonMeshObject::FindOrAddVertex(std::int32_t boneID, const TAffineVecto
   const TVertexBoneWeight wanted{boneID, 1.0f};
   if (bonesPerVertex_ == 0) {
     SetBonesPerVertex(1);
-    return AddVertex(wanted, position, normal);
+    const int vertex = AddVertex(wanted, position, normal);
+    indexedChanges_ = ChangesOfIndexedLists();
+    return vertex;
   }
+  if (indexedChanges_ != ChangesOfIndexedLists()) InvalidateVertexIndex();
   if (count != indexedCount_ || (static_cast<std::size_t>(count) + 1) * 2 >= vertexSlots_.size())
     IndexVerticesUpTo(count);
   const bool inStep = weightCount_ == count && Positions.Count() == count && Normals.Count() == count;
@@ -331,6 +331,7 @@ int TSkeletonMeshObject::FindOrAddVertex(std::int32_t boneID, const TAffineVecto
   const std::size_t slot = SlotOf(key, hash);
   if (vertexSlots_[slot].vertex >= 0) return vertexSlots_[slot].vertex;
   const int vertex = AddVertex(wanted, position, normal);
+  indexedChanges_ = ChangesOfIndexedLists();
   // The lists in step and the index untouched by the growth: the new vertex goes where the
   // search ended, saving a second search.
   if (inStep && indexedCount_ == count && !vertexSlots_.empty()) {

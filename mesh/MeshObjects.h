@@ -144,16 +144,12 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
 
   // The first vertex whose first pair, position and normal equal the given ones bit for bit (the
   // weight too, with two or more bones per vertex), else a new vertex bound to boneID with weight
-  // 1. Finds in constant time through an index of the vertices; code that writes Positions,
-  // Normals or the weights directly (not through this class) calls InvalidateVertexIndex().
+  // 1. Finds in constant time through an index of the vertices, which is rebuilt when Positions,
+  // Normals or the weights were changed or handed out for changing since it last looked.
   int FindOrAddVertex(std::int32_t boneID, const TAffineVector& position, const TAffineVector& normal);
   // Makes room for count more vertices in the lists and the weight table, for a reader that knows
   // about how many may come.
   void ReserveVertices(int count);
-  void InvalidateVertexIndex() {
-    vertexSlots_.clear();
-    indexedCount_ = 0;
-  }
 
   // One bind-pose mesh per weight slot: positions and normals carried into the space of the
   // slot's bone under the skeleton's current pose. Needs an owner with a skeleton.
@@ -164,7 +160,6 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
   void ApplyPose(bool normalize);
 
   void Clear() override;
-  void Translate(const TAffineVector& delta) override;
 
   static constexpr int kMaxBonesPerVertex = 64;
 
@@ -189,15 +184,25 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
   void GrowVertexIndex(std::size_t size);
   int AddVertex(const TVertexBoneWeight& first, const TAffineVector& position, const TAffineVector& normal);
   void ResizeWeightTable(int capacity, int bonesPerVertex);
+  void InvalidateVertexIndex() {
+    vertexSlots_.clear();
+    indexedCount_ = 0;
+  }
+  std::uint64_t ChangesOfIndexedLists() const {
+    return Positions.Changes() + Normals.Changes() + weightChanges_.Count();
+  }
 
   std::vector<TVertexBoneWeight> weights_;  // capacity rows of bones-per-vertex pairs
   int weightCount_ = 0;
   int weightCapacity_ = 0;
   int bonesPerVertex_ = 0;
+  TListChanges weightChanges_;
   std::vector<std::unique_ptr<TBaseMeshObject>> bindPoseMeshes_;
   // Open addressing with linear probing, at most half full.
   std::vector<VertexSlot> vertexSlots_;
   int indexedCount_ = 0;
+  // ChangesOfIndexedLists() when the index was last brought up to date.
+  std::uint64_t indexedChanges_ = 0;
 };
 
 class TMeshObjectList : public TOwnedList<TMeshObject, TMeshObjectList> {

@@ -58,7 +58,12 @@ void TSkeletonRootBoneList::BuildList(TRenderContextInfo& rci) {
   glDisable(GL_LIGHTING);
   glDisable(GL_TEXTURE_2D);
   glPointSize(5);
+  const TModelPlacement& placement = Skeleton()->Placement;
+  glPushMatrix();
+  glTranslatef(placement.Offset.x, placement.Offset.y, placement.Offset.z);
+  glScalef(placement.Scale.x, placement.Scale.y, placement.Scale.z);
   TSkeletonBoneList::BuildList(rci);
+  glPopMatrix();
   glPopAttrib();
 }
 
@@ -201,13 +206,14 @@ void TSkeleton::Lerp(int index1, int index2, float lerpFactor) {
 
 namespace {
 
-// Depth-first like the recursive search, a later bone with the same id replacing an earlier one.
+// Depth-first like the recursive search, and like it keeping the first bone of a repeated id:
+// the bind pose is built with the search, so posing through the table must find the same bone.
 void AddBonesToTable(const TSkeletonBoneList& list, std::unordered_map<std::int32_t, TSkeletonBone*>& table,
                      std::int64_t& size) {
   for (int i = 0; i < list.Count(); ++i) {
     TSkeletonBone& bone = list[i];
     if (bone.BoneID >= 0) {
-      table[bone.BoneID] = &bone;
+      table.try_emplace(bone.BoneID, &bone);
       size = std::max<std::int64_t>(size, std::int64_t{bone.BoneID} + 1);
     }
     AddBonesToTable(bone, table, size);
@@ -242,4 +248,5 @@ void TSkeleton::Clear() {
   RootBones.Clear();
   Frames.Clear();
   currentFrame_.reset();
+  Placement = {};
 }

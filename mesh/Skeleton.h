@@ -112,6 +112,24 @@ class TSkeletonFrameList : public TOwnedList<TSkeletonFrame, TSkeletonFrameList>
   TSkeleton* owner_;
 };
 
+// Where a load's auto scaling and centring moved the model's vertices away from its skeleton:
+// posed vertices, and the bones drawn over them, go through it, so that posing keeps the model
+// where the load put it. Normals are left alone, as the load leaves them.
+struct TModelPlacement {
+  TAffineVector Scale{1, 1, 1};
+  TAffineVector Offset;
+
+  TAffineVector Apply(const TAffineVector& p) const {
+    return {p.x * Scale.x + Offset.x, p.y * Scale.y + Offset.y, p.z * Scale.z + Offset.z};
+  }
+  // Scaling after the placement: scales what it gives.
+  void ThenScale(const TAffineVector& scale) {
+    Scale = {Scale.x * scale.x, Scale.y * scale.y, Scale.z * scale.z};
+    Offset = {Offset.x * scale.x, Offset.y * scale.y, Offset.z * scale.z};
+  }
+  void ThenMove(const TAffineVector& delta) { Offset = {Offset.x + delta.x, Offset.y + delta.y, Offset.z + delta.z}; }
+};
+
 // M = RotX(rx) . RotY(ry) . RotZ(rz) with (px, py, pz, 1) as the fourth row.
 TMatrix EulerBoneMatrix(const TAffineVector& rotation, const TAffineVector& position);
 
@@ -124,6 +142,7 @@ class TSkeleton {
   TGLBaseMesh* Owner() const { return owner_; }
   TSkeletonRootBoneList RootBones{this};
   TSkeletonFrameList Frames{this};
+  TModelPlacement Placement;
 
   // The current pose, created as a copy of frame 0 on first request. Throws EListError when
   // there is no frame.
@@ -145,7 +164,7 @@ class TSkeleton {
   void ComputeBoneMatrices() { RootBones.PrepareGlobalMatrices(); }
   // Bone matrices, then ApplyPose on every skeleton mesh object of the owner.
   void PoseMeshes(bool normalize);
-  // Drops the id table, the bones, the frames and the current pose.
+  // Drops the id table, the bones, the frames and the current pose, and resets the placement.
   void Clear();
 
  private:

@@ -29,3 +29,7 @@ unsigned long ParseWindowHandle(const std::string& text) {
   const unsigned long value = std::strtoul(digits.c_str(), nullptr, hex ? 16 : 10);
   return errno == ERANGE ? 0 : value;
 }
+
+std::string WindowHandleError(const std::string& word, const std::string& text) {
+  return word + " wants an X window id (decimal or 0x hex), got \"" + text + "\"";
+}

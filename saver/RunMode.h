@@ -17,3 +17,5 @@ TRunMode ChooseRunMode(const std::vector<std::string>& params);
 // A window handle argument: decimal, or hexadecimal with "0x" as X tools print it; 0 when the
 // text is not a number in range.
 unsigned long ParseWindowHandle(const std::string& text);
+// What the user reads when word's value text is not a window handle.
+std::string WindowHandleError(const std::string& word, const std::string& text);

@@ -6,36 +6,43 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
+
+#include "saver/RunMode.h"
 
 namespace {
 
-const std::string& ValueOf(const std::vector<std::string>& args, std::size_t& i) {
-  if (i + 1 >= args.size()) throw ERunOptionsError(args[i] + " wants a value");
-  return args[++i];
+// Digits only, at most four of them, within [low, high]: sscanf's %d would take "+5" and " 5"
+// and wrap 4294967297 round to 1.
+std::optional<int> SmallWholeNumber(const std::string& text, int low, int high) {
+  const bool digitsOnly = !text.empty() && text.size() <= 4 &&
+                          std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  if (!digitsOnly) return std::nullopt;
+  const int value = std::stoi(text);
+  if (value < low || value > high) return std::nullopt;
+  return value;
 }
 
 int ParseFrameRate(const std::string& text) {
-  const bool digitsOnly = !text.empty() && text.size() <= 4 &&
-                          std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-  const int value = digitsOnly ? std::atoi(text.c_str()) : 0;
-  if (value < 1 || value > 1000) throw ERunOptionsError("--max-fps wants a whole number from 1 to 1000, got \"" + text + "\"");
-  return value;
+  const std::optional<int> value = SmallWholeNumber(text, 1, 1000);
+  if (!value) throw ERunOptionsError("--max-fps wants a whole number from 1 to 1000, got \"" + text + "\"");
+  return *value;
 }
 
 unsigned long ParseWindowId(const std::string& word, const std::string& text) {
   const unsigned long id = ParseWindowHandle(text);
-  if (id == 0) throw ERunOptionsError(word + " wants an X window id (decimal or 0x hex), got \"" + text + "\"");
+  if (id == 0) throw ERunOptionsError(WindowHandleError(word, text));
   return id;
 }
 
 void ParseSnapshotSize(const std::string& text, TRunOptions& options) {
-  char extra = 0;
-  int width = 0, height = 0;
-  if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width < 1 || height < 1 ||
-      width > 8192 || height > 8192)
-    throw ERunOptionsError("--size wants WIDTHxHEIGHT (1 to 8192 each), got \"" + text + "\"");
-  options.snapshotWidth = width;
-  options.snapshotHeight = height;
+  const std::size_t by = text.find('x');
+  const std::optional<int> width = SmallWholeNumber(text.substr(0, by), 1, 8192);
+  const std::optional<int> height = by == std::string::npos ? std::nullopt : SmallWholeNumber(text.substr(by + 1), 1, 8192);
+  if (!width || !height) throw ERunOptionsError("--size wants WIDTHxHEIGHT (1 to 8192 each), got \"" + text + "\"");
+  options.snapshotWidth = *width;
+  options.snapshotHeight = *height;
 }
 
 // A snapshot steps its frame driver 60 times a second up to the time: a day is a few seconds'
@@ -49,34 +56,62 @@ double ParseSeconds(const std::string& text) {
   return seconds;
 }
 
+void SetRoot(TRunOptions& options, const std::string&, const std::string&) { options.root = true; }
+
+void SetWindowId(TRunOptions& options, const std::string& word, const std::string& value) {
+  options.windowId = ParseWindowId(word, value);
+}
+
+struct OptionWord {
+  const char* word;
+  bool wantsValue;
+  void (*apply)(TRunOptions& options, const std::string& word, const std::string& value);
+};
+
+const OptionWord kOptionWords[] = {
+    {"--root", false, SetRoot},
+    {"-root", false, SetRoot},
+    {"--window-id", true, SetWindowId},
+    {"-window-id", true, SetWindowId},
+    {"--text", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.text = value; }},
+    {"--max-fps", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.maxFps = ParseFrameRate(value); }},
+    {"--fps", false, [](TRunOptions& o, const std::string&, const std::string&) { o.showFps = true; }},
+    {"--snapshot", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.snapshotFile = value; }},
+    {"--size", true, [](TRunOptions& o, const std::string&, const std::string& value) { ParseSnapshotSize(value, o); }},
+    {"--time", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.snapshotTime = ParseSeconds(value); }},
+    {"--clock", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.snapshotClock = value; }},
+    {"--help", false, [](TRunOptions& o, const std::string&, const std::string&) { o.help = true; }},
+    {"--version", false, [](TRunOptions& o, const std::string&, const std::string&) { o.version = true; }},
+};
+
+const OptionWord* FindOptionWord(const std::string& word) {
+  const auto found = std::find_if(std::begin(kOptionWords), std::end(kOptionWords),
+                                  [&word](const OptionWord& option) { return word == option.word; });
+  return found == std::end(kOptionWords) ? nullptr : found;
+}
+
+// "--snapshot --size 64x64" forgot the file name; taking "--size" as one would write a file of
+// that name and lose the size.
+const std::string& ValueOf(const std::vector<std::string>& args, std::size_t& i) {
+  if (i + 1 >= args.size()) throw ERunOptionsError(args[i] + " wants a value");
+  if (FindOptionWord(args[i + 1]) != nullptr) {
+    throw ERunOptionsError(args[i] + " wants a value, got the option " + args[i + 1]);
+  }
+  return args[++i];
+}
+
 }  // namespace
 
 TRunOptions ParseRunOptions(const std::vector<std::string>& args) {
   TRunOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
-    if (word == "--root" || word == "-root") {
-      options.root = true;
-    } else if (word == "--window-id" || word == "-window-id") {
-      options.windowId = ParseWindowId(word, ValueOf(args, i));
-    } else if (word == "--text") {
-      options.text = ValueOf(args, i);
-    } else if (word == "--max-fps") {
-      options.maxFps = ParseFrameRate(ValueOf(args, i));
-    } else if (word == "--fps") {
-      options.showFps = true;
-    } else if (word == "--snapshot") {
-      options.snapshotFile = ValueOf(args, i);
-    } else if (word == "--size") {
-      ParseSnapshotSize(ValueOf(args, i), options);
-    } else if (word == "--time") {
-      options.snapshotTime = ParseSeconds(ValueOf(args, i));
-    } else if (word == "--help") {
-      options.help = true;
-    } else if (word == "--version") {
-      options.version = true;
-    } else {
+    const OptionWord* option = FindOptionWord(word);
+    if (option == nullptr) {
       options.rest.push_back(word);
+    } else {
+      static const std::string kNoValue;
+      option->apply(options, word, option->wantsValue ? ValueOf(args, i) : kNoValue);
     }
   }
   return options;

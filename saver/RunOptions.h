@@ -32,6 +32,8 @@ struct TRunOptions {
   int snapshotWidth = 1280;
   int snapshotHeight = 720;
   double snapshotTime = 0;
+  // --clock TEXT: the snapshot's clock shows TEXT instead of the time of day; empty: no clock.
+  std::optional<std::string> snapshotClock;
   bool help = false;
   bool version = false;
   // Everything else, in order, for the dispatch table.

@@ -52,13 +52,21 @@ bool TScreenSaver::FitIntoForeignWindow(unsigned long window) {
   return true;
 }
 
+// With no window to show it in, a preview has nothing to do: the run ends, naming what it was
+// given, with a status that tells its host so.
 void TScreenSaver::RunPreview() {
   const auto& params = run_.rest;
-  const unsigned long handle = ParseWindowHandle(params.size() > 1 ? params[1] : std::string());
+  const std::string given = params.size() > 1 ? params[1] : std::string();
+  const unsigned long handle = ParseWindowHandle(given);
+  if (handle == 0) {
+    std::fprintf(stderr, "velmora: %s\n", WindowHandleError(params.front(), given).c_str());
+    Application().Terminate(2);
+    return;
+  }
   if (Has(ssoAutoAdjustFormProperties)) {
     if (!FitIntoForeignWindow(handle)) {
-      std::fprintf(stderr, "velmora: no window %lu to show the preview in\n", handle);
-      Application().Terminate();
+      std::fprintf(stderr, "velmora: no window %s to show the preview in\n", given.c_str());
+      Application().Terminate(1);
       return;
     }
     Owner().SetCursor(crNone);
@@ -98,11 +106,17 @@ void TScreenSaver::AdjustForFullScreen() {
   }
 }
 
+// Only a running instance ends this one: a lock that cannot be taken at all must not keep the
+// screen unguarded, so the run goes on without it and says so.
 void TScreenSaver::RunFullScreen() {
-  lock_ = TSingleInstanceLock::TryAcquire(kScreenSaverLockName);
-  if (!lock_) {
-    Application().Terminate();
-    return;
+  try {
+    lock_ = TSingleInstanceLock::TryAcquire(kScreenSaverLockName);
+    if (!lock_) {
+      Application().Terminate();
+      return;
+    }
+  } catch (const ELockUnavailable& error) {
+    std::fprintf(stderr, "velmora: %s; running anyway\n", error.what());
   }
   AdjustForFullScreen();
   if (OnExecute) OnExecute(*this);

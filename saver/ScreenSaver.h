@@ -21,7 +21,8 @@ using TScreenSaverOptions = unsigned;  // a set of TScreenSaverOption bits
 inline constexpr TScreenSaverOptions kDefaultScreenSaverOptions =
     ssoAutoAdjustFormProperties | ssoAutoHookKeyboardEvents | ssoEnhancedMouseMoveDetection;  // 11
 
-// The lock a full-screen run holds; a second full-screen run finds it taken and ends.
+// The lock a full-screen run holds; a second full-screen run finds it taken and ends. A run that
+// cannot take it for another reason says so and goes on without it.
 inline constexpr const char* kScreenSaverLockName = "Velmora::ScreenSaver";
 
 class TScreenSaver : public TComponent {

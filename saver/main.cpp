@@ -18,7 +18,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: velmora [/s | /c | /p WINDOW | /a WINDOW] [OPTIONS]\n"
     "       velmora --root | --window-id WINDOW [OPTIONS]\n"
-    "       velmora --snapshot FILE.png [--size WIDTHxHEIGHT] [--time SECONDS] [--text TEXT]\n"
+    "       velmora --snapshot FILE.png [--size WIDTHxHEIGHT] [--time SECONDS] [--clock TEXT]\n"
+    "                      [--text TEXT]\n"
     "Run modes:\n"
     "  /s                  run full screen\n"
     "  /c                  show the settings (also with no arguments)\n"
@@ -30,7 +31,7 @@ constexpr const char* kUsage =
     "                      draw the scene into the X window WINDOW (wins over --root)\n"
     "  --snapshot FILE.png render one full-screen frame offscreen into FILE.png: --size (default\n"
     "                      1280x720), --time SECONDS after the start (default 0; at most\n"
-    "                      a day)\n"
+    "                      a day), --clock TEXT in place of the time of day (\"\": no clock)\n"
     "Options:\n"
     "  --text TEXT         show TEXT instead of the stored text (not stored)\n"
     "  --max-fps N         at most N frames a second, 1 to 1000 (default: 30 when drawing into\n"
@@ -60,7 +61,7 @@ int RunSaver(const TRunOptions& options) {
   application.Guarded([&] { application.CreateForm<TForm1>(options); });
   application.Run();
   application.DestroyForms();
-  return 0;
+  return application.ExitCode();
 }
 
 }  // namespace

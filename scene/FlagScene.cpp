@@ -1,12 +1,15 @@
 #include "scene/FlagScene.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
 #include "assets/Assets.h"
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLActor.h"
+#include "platform/fonts/Windows1252.h"
+#include "platform/locale/TimeSeparator.h"
 #include "settings/UserText.h"
 
 // Sections: building the fixed description; materials; run-time assembly; the window's events.
@@ -167,10 +170,11 @@ void TFlagScene::CompleteFullScreenScene(const std::string& modelFolder, const s
 }
 
 void TFlagScene::AddFlag(const std::string& modelFolder) {
+  TModelFileBytes starModel(modelFolder + "/" + kStarModelFile);
   for (int c = 0; c <= 5; ++c) {
-    for (int r = 2; r <= 6; ++r) AddStar(modelFolder, c, r);
+    for (int r = 2; r <= 6; ++r) AddStar(starModel, c, r);
     if (c < 5)
-      for (long double r = 2.5L; r <= 5.5L; r += 1) AddStar(modelFolder, c + 0.5L, r);
+      for (long double r = 2.5L; r <= 5.5L; r += 1) AddStar(starModel, c + 0.5L, r);
   }
   double y = 5.0;
   for (int i = 1; i <= 13; ++i) {
@@ -179,9 +183,9 @@ void TFlagScene::AddFlag(const std::string& modelFolder) {
   }
 }
 
-void TFlagScene::AddStar(const std::string& modelFolder, long double column, long double row) {
+void TFlagScene::AddStar(TModelFileBytes& starModel, long double column, long double row) {
   auto& star = STARS.AddNewChild<TGLFreeForm>();
-  star.LoadMeshFile(modelFolder + "/" + kStarModelFile);
+  star.LoadMeshStream(starModel.Path(), starModel.Stream());
   UseLibraryMaterial(star, GLMaterialLibrary1, "Gold_Gold");
   star.SetPosition({static_cast<float>(column * 1.1L), static_cast<float>(row / 1.2L), 0});
   TAffineVector scale = star.Scale();
@@ -201,16 +205,22 @@ void TFlagScene::AddStripe(const std::string& modelFolder, int index, double y) 
   stripe.SetPosition({15, static_cast<float>(y), -1});
 }
 
-void TFlagScene::ShowUserText(const std::string& storedText) { TextUser.SetText("          " + TrimText(storedText)); }
+// The stored text is UTF-8; the glyph lists take one byte a character.
+void TFlagScene::ShowUserText(const std::string& storedText) {
+  TextUser.SetText("          " + Utf8ToWindows1252(TrimText(storedText)));
+}
 
 // --- the window's events
 
 std::string ClockText() {
+  // The locale is read once: the clock is rewritten every frame.
+  static const std::string separator = UserTimeSeparator();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d%s%02d%s%02d", local.tm_hour, separator.c_str(), local.tm_min,
+                separator.c_str(), local.tm_sec);
   return text;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/scene/GLMaterial.h"
 #include "platform/scene/GLScene.h"
 #include "platform/scene/GLSceneBuffer.h"
+#include "scene/ModelFileBytes.h"
 #include "sky/GLEarthSkyDome.h"
 #include "text/GLHUDText.h"
 #include "text/GLSpaceText.h"
@@ -64,9 +65,10 @@ class TFlagScene {
   // 50 stars, then 13 stripes, under STARS. A model file that cannot be loaded throws its load
   // error (EFOpenError "File not found: ..." for a missing one); what was added stays.
   void AddFlag(const std::string& modelFolder);
-  // One star at (column * 1.1, row / 1.2, 0), scale 0.28, rolled 90 then pitched 90.
-  void AddStar(const std::string& modelFolder, long double column, long double row);
-  // The user's text, trimmed, after ten spaces.
+  // One star from starModel at (column * 1.1, row / 1.2, 0), scale 0.28, rolled 90 then
+  // pitched 90.
+  void AddStar(TModelFileBytes& starModel, long double column, long double row);
+  // The user's UTF-8 text, trimmed, after ten spaces, as Windows-1252 codes.
   void ShowUserText(const std::string& storedText);
 
   // --- the window's events
@@ -94,5 +96,6 @@ class TFlagScene {
   int lastY_ = 0;
 };
 
-// The local time of day as the clock shows it: "hh:mm:ss", 24 hours.
+// The local time of day as the clock shows it: "hh:mm:ss", 24 hours, with the user's locale's time
+// separator for each colon.
 std::string ClockText();

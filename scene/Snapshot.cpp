@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/app/ProgramFolder.h"
+#include "platform/fonts/Windows1252.h"
 #include "platform/gl/OffscreenContext.h"
 #include "platform/image/Image.h"
 #include "platform/scene/GLCadencer.h"
@@ -44,6 +45,7 @@ void WriteSnapshot(const TRunOptions& options) {
     frameLog.Record(flag, newTime);
   });
   StepTo(cadencer, options.snapshotTime);
+  if (options.snapshotClock) flag.TextTime.SetText(Utf8ToWindows1252(*options.snapshotClock));
   TGLSceneBuffer buffer(flag.Scene1, &flag.Camera);
   TFlagScene::SetUpBuffer(buffer);
   buffer.Render(options.snapshotWidth, options.snapshotHeight);

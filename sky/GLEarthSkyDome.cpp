@@ -93,12 +93,14 @@ TColorVector TGLEarthSkyDome::VertexColor(const TAffineVector& v, float elevatio
 
 // --- geometry
 
-std::vector<float> TGLEarthSkyDome::ElevationSteps() const {
+const std::vector<float>& TGLEarthSkyDome::ElevationSteps() {
   const float e = sunElevation_ / 90;
   const int m = stacks_ / 2;
   // Steps above the middle ring; the last one reaches the zenith whatever the parity of Stacks.
   const int upper = stacks_ - 1 - m;
-  std::vector<float> steps{0};
+  std::vector<float>& steps = elevationSteps_;
+  steps.clear();
+  steps.push_back(0);
   for (int i = 0; i < stacks_; ++i) {
     float f;
     if (e <= 0) {
@@ -132,7 +134,7 @@ void TGLEarthSkyDome::BuildDome(TSkyVertexSink& sink) {
   cosines_.front() = cosines_.back() = -1;
   sines_.front() = sines_.back() = 0;
 
-  const std::vector<float> steps = ElevationSteps();
+  const std::vector<float>& steps = ElevationSteps();
   for (std::size_t i = 1; i < steps.size(); ++i) Band(sink, BandElevation(steps[i - 1]), BandElevation(steps[i]));
 
   sink.Begin(GL_TRIANGLE_FAN);

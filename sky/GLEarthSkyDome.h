@@ -57,7 +57,8 @@ class TGLEarthSkyDome : public TGLSkyDome {
   TColorVector VertexColor(const TAffineVector& v, float elevationDegrees) const;
   // Lower edge of each elevation band, 0 (1 degree) .. 1 (the zenith); Stacks() + 1 values, the
   // first 0. Stacks of 2 or 3 with the sun up and odd Stacks still end exactly at the zenith.
-  std::vector<float> ElevationSteps() const;
+  // Computed into storage the dome keeps across draws: valid until the next call.
+  const std::vector<float>& ElevationSteps();
   // The dome's surface: strips, the top fan and the bottom fan, in drawing order.
   void BuildDome(TSkyVertexSink& sink) override;
 
@@ -91,7 +92,9 @@ class TGLEarthSkyDome : public TGLSkyDome {
   float hazeFallOff_ = 0;
   float glowFallOff_ = 0;
   TAffineVector sunDirection_;
-  // Per draw: the azimuth table's cosines and sines.
+  // Per draw, kept so that a frame allocates nothing: the azimuth table's cosines and sines, and
+  // the elevation steps.
   std::vector<float> cosines_;
   std::vector<float> sines_;
+  std::vector<float> elevationSteps_;
 };

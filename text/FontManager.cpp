@@ -78,9 +78,8 @@ TFontEntry* TFontManager::GetFontBase(const std::string& name, TFontStyles style
 }
 
 void TFontManager::BuildLists(TFontEntry& entry) {
-  FontFile font;
   try {
-    font = FindFontFile(entry.Name, entry.Style);
+    entry.Font = FindFontFile(entry.Name, entry.Style);
   } catch (const std::exception& error) {
     throw FontManagerError("FontManager: font creation failed", error.what());
   }
@@ -90,11 +89,33 @@ void TFontManager::BuildLists(TFontEntry& entry) {
   entry.ListHandle.OnAllocate = [base] { return base; };
   entry.ListHandle.OnDestroy = [count](TGLuint first) { glDeleteLists(first, count); };
   entry.ListHandle.AllocateHandle();
-  try {
-    BuildGlyphLists(font, entry.FirstChar, count, base, entry.AllowedDeviation, entry.Extrusion,
-                    entry.GlyphMetrics.data());
-  } catch (const std::exception& error) {
-    throw FontManagerError("FontManager: font creation failed", error.what());
+  entry.GlyphMetrics = {};
+  entry.GlyphBuilt.reset();
+}
+
+// Consecutive missing codes are built by one call, which reads the font file once.
+void TFontManager::BuildGlyphs(TFontEntry& entry, std::string_view text) {
+  std::bitset<256> wanted;
+  for (const char c : text) {
+    const int code = static_cast<unsigned char>(c);
+    if (code >= entry.FirstChar && code <= entry.LastChar) wanted.set(static_cast<std::size_t>(code - entry.FirstChar));
+  }
+  wanted &= ~entry.GlyphBuilt;
+  const auto base = static_cast<GLuint>(entry.ListHandle.Handle());
+  for (std::size_t k = 0; k < wanted.size();) {
+    if (!wanted[k]) {
+      ++k;
+      continue;
+    }
+    std::size_t end = k;
+    while (end < wanted.size() && wanted[end]) ++end;
+    try {
+      BuildGlyphLists(entry.Font, entry.FirstChar + static_cast<int>(k), static_cast<int>(end - k),
+                      base + static_cast<GLuint>(k), entry.AllowedDeviation, entry.Extrusion, &entry.GlyphMetrics[k]);
+    } catch (const std::exception& error) {
+      throw FontManagerError("FontManager: font creation failed", error.what());
+    }
+    for (; k < end; ++k) entry.GlyphBuilt.set(k);
   }
 }
 

@@ -4,12 +4,18 @@
 // ignored), style, extrusion, allowed deviation, first and last code. Entries are counted
 // references; the lists go when the last user lets go.
 //
+// A block's lists start empty and each glyph is built the first time a text asks for its code
+// (BuildGlyphs): a line of text uses a dozen of the 256 codes, and building them all made the
+// start of the saver wait for outlines nobody draws.
+//
 // Everything runs on the GUI thread; nothing is locked. The manager lives from its first use to
 // the end of the program.
 #include <array>
+#include <bitset>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/fonts/FontStyle.h"
@@ -49,8 +55,12 @@ class TFontEntry {
   float AllowedDeviation = 0;
   int FirstChar = 0;
   int LastChar = 0;
-  // Entry k describes code FirstChar + k.
+  // The font file the name and style resolved to when the block was made.
+  FontFile Font;
+  // Entry k describes code FirstChar + k once GlyphBuilt[k] is set; until then it is all 0 and
+  // list k draws nothing.
   std::array<TGlyphMetricsFloat, 256> GlyphMetrics{};
+  std::bitset<256> GlyphBuilt;
   std::vector<TFontManagerClient*> Clients;
 };
 
@@ -64,13 +74,18 @@ class TFontManager {
 
   static TFontManager& Instance();
 
-  // The entry for the key, counted once more for client, with its lists built in the current
-  // context if they are not there. first..last within 0..255, first <= last.
+  // The entry for the key, counted once more for client, with its block of (empty) lists made in
+  // the current context if it is not there. first..last within 0..255, first <= last.
   // Throws FontManagerError "FontManager: no more display lists available" or "FontManager: font
   // creation failed" (a font that is not installed, an unreadable font file); a failed call
   // leaves the counts and lists as they were before it.
   TFontEntry* GetFontBase(const std::string& name, TFontStyles style, float extrusion, float deviation, int first,
                           int last, TFontManagerClient* client);
+  // Builds the glyph lists and metrics of the codes of text that lie in the entry's range and are
+  // not built yet, in the current context, whose block the entry must hold. Throws
+  // FontManagerError "FontManager: font creation failed" when the font file cannot be read; the
+  // codes it did not finish stay unbuilt, so a later call tries them again.
+  static void BuildGlyphs(TFontEntry& entry, std::string_view text);
   // Counts one user less; with a client, tells it the entry is gone and forgets it. At count 0
   // the lists are deleted, remaining clients told, and the entry freed. Nothing for no entry.
   void Release(TFontEntry* entry, TFontManagerClient* client);

@@ -130,16 +130,22 @@ void TGLSpaceText::DestroyHandles() {
 
 // --- glyphs
 
+// The glyphs of the text are built here, before our own list is compiled, because the line's
+// metrics are compiled into it; they are looked for on every draw since another text sharing the
+// entry may have had the block made anew without them.
 void TGLSpaceText::PrepareGlyphs() {
-  if (text_.empty() || !(rebuildGlyphs_ || (entry_ != nullptr && entry_->ListHandle.Handle() == 0))) return;
-  TFontManager& manager = TFontManager::Instance();
-  manager.Release(entry_, this);
-  const CodeRange codes = CodesOf(characterRange_);
-  entry_ = manager.GetFontBase(font_.Name(), font_.Style(), extrusion_, allowedDeviation_, codes.first, codes.last,
-                               this);
-  rebuildGlyphs_ = false;
-  // Our own compiled list names the glyph block, which may have moved.
-  StructureChanged();
+  if (text_.empty()) return;
+  if (rebuildGlyphs_ || (entry_ != nullptr && entry_->ListHandle.Handle() == 0)) {
+    TFontManager& manager = TFontManager::Instance();
+    manager.Release(entry_, this);
+    const CodeRange codes = CodesOf(characterRange_);
+    entry_ = manager.GetFontBase(font_.Name(), font_.Style(), extrusion_, allowedDeviation_, codes.first, codes.last,
+                                 this);
+    rebuildGlyphs_ = false;
+    // Our own compiled list names the glyph block, which may have moved.
+    StructureChanged();
+  }
+  TFontManager::BuildGlyphs(*entry_, text_);
 }
 
 std::string TGLSpaceText::DrawableText() const {

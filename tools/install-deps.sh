@@ -10,6 +10,7 @@ packages=(
   libfontconfig-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core
   libjpeg-dev libpng-dev libglib2.0-dev libxfixes-dev
   nlohmann-json3-dev lib3ds-dev
+  locales
   xvfb xauth xdotool x11-utils openbox xscreensaver
 )
 

@@ -13,26 +13,7 @@ cd "$(dirname "$0")/.."
 profile=0
 if [ "${1:-}" = "--profile" ]; then profile=1; shift; fi
 seconds=${1:-5}
-work=$(mktemp -d /tmp/velmora-measure-XXXXXX)
-server=""
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-start_server() {  # $1 = WIDTHxHEIGHT; sets DISPLAY and server
-  Xvfb -displayfd 1 -screen 0 "$1x24" -nolisten tcp -noreset > "$work/display" 2>/dev/null &
-  server=$!
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$work/display")"
-}
-
-stop_server() {
-  kill "$server" 2>/dev/null || true
-  wait "$server" 2>/dev/null || true
-  server=""
-}
+source tools/private-xvfb.sh velmora-measure
 
 summarise() {  # $1 = log, $2 = start time
   local first median count

@@ -8,7 +8,8 @@
 //
 // Failures: EReadError and E3DSError from the 3DS reader (see File3DS.h); E3DSError also for
 // corners and material-group faces outside the mesh's arrays;
-// EAssertionFailed for a material group naming no material of the file; ETextureError for a
+// EAssertionFailed for a material group with faces whose non-empty name names no material of the
+// file (a group without faces, or with an empty name, uses no material); ETextureError for a
 // missing texture file unless the base mesh's SkipMissingTextures is set, ImageError for one that
 // cannot be decoded. Mesh objects appended before an error stay in the model.
 #include <istream>

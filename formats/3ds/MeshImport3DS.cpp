@@ -298,8 +298,12 @@ void BuildFaceGroups(const TMesh3DS& record, const std::vector<std::uint32_t>& c
   }
   for (const TObjMat3DS& materialGroup : record.materialGroups) {
     auto& group = object.FaceGroups.AddNew<TFGVertexIndexList>();
-    group.MaterialName = materials.MaterialName(materialGroup.name);
-    group.LightMapIndex = materials.LightmapIndex(materialGroup.name);
+    // Exporters write groups with no faces, or with an empty name and no material at all: such
+    // a group draws nothing or names nothing, so it uses no material rather than failing the file.
+    if (!materialGroup.faces.empty() && !materialGroup.name.empty()) {
+      group.MaterialName = materials.MaterialName(materialGroup.name);
+      group.LightMapIndex = materials.LightmapIndex(materialGroup.name);
+    }
     group.VertexIndices.SetCapacity(3 * static_cast<int>(materialGroup.faces.size()));
     for (std::uint16_t face : materialGroup.faces) AddFaceCorners(corners, face, group);
   }

@@ -74,6 +74,7 @@ class SmdReader {
   TSkeletonMeshObject& TargetMeshObject();
   void ReadNodes();
   void AddNode();
+  bool WalkedBefore(const TSkeletonBone& newer, const TSkeletonBone& older) const;
   void SkipNodes();
   void ReadFrames();
   void ReadFrame();
@@ -91,8 +92,11 @@ class SmdReader {
   TSkeleton& skeleton_;
   SmdText& text_;
   SmdFields fields_{text_};
-  // Bones by id, for parents and vertex bones; ids are unique (AddNode).
+  // Bones by id, for parents and vertex bones: of bones sharing an id, the one the depth-first
+  // search finds first.
   std::unordered_map<std::int32_t, TSkeletonBone*> bones_;
+  // Each bone's place in the order of the node lines.
+  std::unordered_map<const TSkeletonBone*, int> declared_;
   // The bone of the last corner, known to exist: neighbouring corners mostly share one.
   std::optional<std::int32_t> lastBone_;
 };
@@ -175,12 +179,32 @@ void SmdReader::AddNode() {
                        fields.Place());
     parent = found->second;
   }
-  if (bones_.count(id) != 0) throw EMeshError("Bone " + std::to_string(id) + " is declared twice", fields.Place());
   TSkeletonBone& bone = parent->AddBone(id, name);
   if (Depth(bone) > TGLSMDVectorFile::kMaxBoneDepth)
     throw EMeshError("Bone hierarchy deeper than " + std::to_string(TGLSMDVectorFile::kMaxBoneDepth) + " levels",
                      fields.Place());
-  bones_[id] = &bone;
+  declared_.emplace(&bone, static_cast<int>(declared_.size()));
+  const auto [entry, added] = bones_.try_emplace(id, &bone);
+  if (!added && WalkedBefore(bone, *entry->second)) entry->second = &bone;
+}
+
+// Whether newer, just added as its parent's last child, comes before older in the depth-first
+// search. The two walks part where the bones' branches part, and there the branch declared first
+// leads. Only a repeated id asks, so the walks up the tree cost nothing for ordinary skeletons.
+bool SmdReader::WalkedBefore(const TSkeletonBone& newer, const TSkeletonBone& older) const {
+  const auto rootPath = [](const TSkeletonBone& bone) {
+    std::vector<const TSkeletonBone*> path{&bone};
+    while (const auto* parent = dynamic_cast<const TSkeletonBone*>(&path.back()->Owner())) path.push_back(parent);
+    std::reverse(path.begin(), path.end());
+    return path;
+  };
+  const std::vector<const TSkeletonBone*> a = rootPath(newer);
+  const std::vector<const TSkeletonBone*> b = rootPath(older);
+  std::size_t part = 0;
+  while (part < a.size() && part < b.size() && a[part] == b[part]) ++part;
+  // A leaf is nobody's ancestor: when one path holds the other, older is newer's ancestor.
+  if (part == a.size() || part == b.size()) return false;
+  return declared_.at(a[part]) < declared_.at(b[part]);
 }
 
 // --- frames

@@ -8,9 +8,9 @@
 // what was added before the error stays in the model.
 //
 // Beyond the format's own checks the reader rejects, naming the line: a node whose parent names
-// no bone declared before it, a bone id declared twice, a bone hierarchy deeper than
-// kMaxBoneDepth, a vertex bound to a bone the skeleton lacks, and a model whose skeleton section
-// holds no frame.
+// no bone declared before it, a bone hierarchy deeper than kMaxBoneDepth, a vertex bound to a
+// bone the skeleton lacks, and a model whose skeleton section holds no frame. An id declared
+// twice is kept; a parent or vertex naming it gets the bone the depth-first search meets first.
 #include "mesh/VectorFile.h"
 
 class TSkeletonMeshObject;
@@ -26,6 +26,9 @@ class TGLSMDVectorFile : public TVectorFile {
   void ReadModel(std::istream& stream) override;
   // Reads a mapped file in place.
   void ReadModelFile(TModelFile& file) override;
-  // Text with "." as the decimal point whatever the locale (SmdWriter.cpp).
+  // Text with "." as the decimal point whatever the locale (SmdWriter.cpp). Writes only what reads
+  // back as the same triangles and bones (a model without frames gets one with every bone at
+  // rest); a free form, a face group that is not a triangle list, a vertex on a bone the skeleton
+  // lacks or a bone id no frame can hold throws EMeshError before anything is written.
   void WriteModel(std::ostream& stream) override;
 };

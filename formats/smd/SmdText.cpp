@@ -173,8 +173,9 @@ void SplitSmdFields(std::string_view line, std::vector<std::string_view>& fields
     while (at < size && SmdByteClassOf(line[at]) == kSmdBlank) ++at;
     if (at < size && SmdByteClassOf(line[at]) == kSmdComma) {
       ++at;
-      while (at < size && SmdByteClassOf(line[at]) == kSmdBlank) ++at;
+      // Only a comma that ends the line opens a field there; blanks after it do not.
       if (at == size) fields.emplace_back();
+      while (at < size && SmdByteClassOf(line[at]) == kSmdBlank) ++at;
     }
   }
 }

@@ -73,8 +73,9 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 // Fields of a node, bone or vertex line: blanks are codes 1 to 32; a field opening with a double
 // quote runs to the closing one (two quotes stand for one; unterminated runs to the end of the
 // line); other fields end at a blank or comma; one comma after a field (with blanks around it)
-// separates, and a comma at the very end adds an empty field. The views point into line, or into
-// unescaped for quoted fields with doubled quotes; both containers are cleared first and reused.
+// separates, and a comma that is the line's last character adds an empty field (blanks after a
+// comma add none). The views point into line, or into unescaped for quoted fields with doubled
+// quotes; both containers are cleared first and reused.
 void SplitSmdFields(std::string_view line, std::vector<std::string_view>& fields, std::deque<std::string>& unescaped);
 
 // The fields of the text's current line, read with the line's place in every error. Reused from

@@ -2,9 +2,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "formats/smd/SMDVectorFile.h"
 #include "mesh/GLBaseMesh.h"
+#include "mesh/MeshErrors.h"
 
 namespace {
 
@@ -29,8 +31,64 @@ std::string Quoted(const std::string& name) {
   return quoted + "\"";
 }
 
+void CheckBoneIDs(const TSkeletonBoneList& list, int bones, const std::string& fileName) {
+  for (int i = 0; i < list.Count(); ++i) {
+    const TSkeletonBone& bone = list[i];
+    if (bone.BoneID < 0 || bone.BoneID >= bones)
+      throw EMeshError("Bone " + std::to_string(bone.BoneID) + " (\"" + bone.Name + "\") has an id outside 0 to " +
+                           std::to_string(bones - 1) + ", which SMD frames cannot hold",
+                       fileName);
+    CheckBoneIDs(bone, bones, fileName);
+  }
+}
+
+// After CheckBoneIDs: every id indexes has.
+void MarkBoneIDs(const TSkeletonBoneList& list, std::vector<bool>& has) {
+  for (int i = 0; i < list.Count(); ++i) {
+    has[static_cast<std::size_t>(list[i].BoneID)] = true;
+    MarkBoneIDs(list[i], has);
+  }
+}
+
 TAffineVector At(const TAffineVectorList& list, int index) {
   return index >= 0 && index < list.Count() ? list[index] : TAffineVector{};
+}
+
+std::string MeshObjectName(int index, const TMeshObject& object) {
+  return "mesh object " + std::to_string(index) + " (\"" + object.Name + "\")";
+}
+
+// What the reader needs to read the file back as the same triangles and bones: only skeleton
+// mesh objects of triangle lists, every vertex on a bone of the skeleton, and bone ids that a
+// frame can hold (0 to the bone count - 1). Anything else fails the save before a line is written.
+void CheckSavable(TGLBaseMesh& mesh, const std::string& fileName) {
+  const TSkeleton& skeleton = mesh.Skeleton();
+  const int bones = skeleton.BoneCount();
+  CheckBoneIDs(skeleton.RootBones, bones, fileName);
+  std::vector<bool> hasBone(static_cast<std::size_t>(bones));
+  MarkBoneIDs(skeleton.RootBones, hasBone);
+  for (int i = 0; i < mesh.MeshObjects().Count(); ++i) {
+    const TMeshObject& object = mesh.MeshObjects()[i];
+    const auto* skeletal = dynamic_cast<const TSkeletonMeshObject*>(&object);
+    if (skeletal == nullptr)
+      throw EMeshError("SMD holds skeletal models only; " + MeshObjectName(i, object) + " has no bones", fileName);
+    if (object.Mode != mdmFaceGroups && !object.Positions.Empty())
+      throw EMeshError("SMD holds triangle lists only; " + MeshObjectName(i, object) + " is not drawn by face groups",
+                       fileName);
+    for (const TFaceGroup& group : object.FaceGroups) {
+      const auto* list = dynamic_cast<const TFGVertexIndexList*>(&group);
+      if (list == nullptr || list->Mode != fgpTriangles)
+        throw EMeshError("SMD holds triangle lists only; " + MeshObjectName(i, object) + " has another kind of face group",
+                         fileName);
+    }
+    for (int v = 0; v < skeletal->VerticeBoneWeightCount() && skeletal->BonesPerVertex() > 0; ++v) {
+      const std::int32_t bone = skeletal->VerticesBonesWeights(v, 0).BoneID;
+      if (bone < 0 || bone >= bones || !hasBone[static_cast<std::size_t>(bone)])
+        throw EMeshError("Vertex " + std::to_string(v) + " of " + MeshObjectName(i, object) + " is bound to bone " +
+                             std::to_string(bone) + ", which the skeleton does not have",
+                         fileName);
+    }
+  }
 }
 
 class SmdWriter {
@@ -52,7 +110,7 @@ void SmdWriter::Write() {
   out_ << "version 1\nnodes\n";
   WriteBones(mesh_.Skeleton().RootBones, -1);
   out_ << "end\n";
-  if (!mesh_.Skeleton().Frames.Empty()) WriteFrames();
+  WriteFrames();
   if (mesh_.MeshObjects().Empty()) return;
   out_ << "triangles\n";
   for (const TMeshObject& object : mesh_.MeshObjects())
@@ -68,8 +126,15 @@ void SmdWriter::WriteBones(const TSkeletonBoneList& list, std::int32_t parentID)
   }
 }
 
+// The reader wants the section even when it is empty, and a model needs a frame: without one of
+// its own it gets every bone at rest, which leaves the vertices where they are.
 void SmdWriter::WriteFrames() {
   out_ << "skeleton\n";
+  if (mesh_.Skeleton().Frames.Empty() && !mesh_.MeshObjects().Empty()) {
+    out_ << "time 0\n";
+    for (int j = 0; j < mesh_.Skeleton().BoneCount(); ++j)
+      out_ << NumberLine("%3d %.6f %.6f %.6f %.6f %.6f %.6f", j, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0) << '\n';
+  }
   for (int i = 0; i < mesh_.Skeleton().Frames.Count(); ++i) {
     const TSkeletonFrame& frame = mesh_.Skeleton().Frames[i];
     out_ << "time " << i << '\n';
@@ -84,10 +149,9 @@ void SmdWriter::WriteFrames() {
 
 void SmdWriter::WriteTriangles(const TSkeletonMeshObject& object) {
   for (const TFaceGroup& group : object.FaceGroups) {
-    const auto* indexList = dynamic_cast<const TFGVertexIndexList*>(&group);
-    if (indexList == nullptr) continue;
-    const auto* cornerList = dynamic_cast<const TFGVertexNormalTexIndexList*>(indexList);
-    const TIntegerList& vertices = indexList->VertexIndices;
+    const auto& indexList = dynamic_cast<const TFGVertexIndexList&>(group);
+    const auto* cornerList = dynamic_cast<const TFGVertexNormalTexIndexList*>(&indexList);
+    const TIntegerList& vertices = indexList.VertexIndices;
     for (int first = 0; first + 2 < vertices.Count(); first += 3) {
       out_ << group.MaterialName << '\n';
       for (int c = first; c < first + 3; ++c) {
@@ -112,4 +176,7 @@ void SmdWriter::WriteCorner(const TSkeletonMeshObject& object, int vertex, int n
 
 }  // namespace
 
-void TGLSMDVectorFile::WriteModel(std::ostream& stream) { SmdWriter(Owner(), stream).Write(); }
+void TGLSMDVectorFile::WriteModel(std::ostream& stream) {
+  CheckSavable(Owner(), SourceName());
+  SmdWriter(Owner(), stream).Write();
+}

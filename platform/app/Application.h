@@ -37,8 +37,13 @@ class TApplication {
   // Shows the main form (unless termination was asked for) and dispatches events until the main
   // form is hidden or Terminate is called.
   void Run();
-  void Terminate() { terminated_ = true; }
+  // exitCode: the process's exit status once the loop has ended (0 unless a failure set it).
+  void Terminate(int exitCode = 0) {
+    terminated_ = true;
+    if (exitCode != 0) exitCode_ = exitCode;
+  }
   bool Terminated() const { return terminated_; }
+  int ExitCode() const { return exitCode_; }
 
   // The general error handler: stderr, and a message box unless they are switched off.
   void ShowException(const std::exception& error);
@@ -59,6 +64,7 @@ class TApplication {
 
   std::vector<std::unique_ptr<TForm>> forms_;
   bool terminated_ = false;
+  int exitCode_ = 0;
   bool errorMessageBoxes_ = true;
 };
 

@@ -103,24 +103,20 @@ void CheckImageForWriting(const Image& image, const std::string& path, const cha
   }
 }
 
-OutputFile::OutputFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
-  if (file_ == nullptr) throw ImageError(path, SystemError("cannot create file"));
-}
-
-OutputFile::~OutputFile() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    std::remove(path_.c_str());
+// New pictures get the usual mode of a new file (0666 less the umask), as any program's output.
+OutputFile::OutputFile(const std::string& path) {
+  try {
+    file_ = std::make_unique<ReplacementFile>(path, 0666);
+  } catch (const EReplaceFileError& error) {
+    throw ImageError(error.Path(), error.Problem());
   }
 }
 
 void OutputFile::Commit() {
-  const bool writeFailed = std::ferror(file_) != 0;
-  const bool closeFailed = std::fclose(file_) != 0;
-  file_ = nullptr;
-  if (writeFailed || closeFailed) {
-    std::remove(path_.c_str());
-    throw ImageError(path_, "cannot write file");
+  try {
+    file_->Commit();
+  } catch (const EReplaceFileError& error) {
+    throw ImageError(error.Path(), error.Problem());
   }
 }
 

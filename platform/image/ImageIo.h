@@ -1,12 +1,14 @@
 #pragma once
 // What the JPEG and PNG codecs share: reading a whole file, checking sizes before allocating,
-// and writing a file that disappears again if the write fails. Every failure is an ImageError.
+// and writing a file that replaces its target only when complete. Every failure is an ImageError.
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/files/ReplacementFile.h"
 #include "platform/image/Image.h"
 
 namespace image_io {
@@ -30,22 +32,18 @@ void CheckImageForWriting(const Image& image, const std::string& path, const cha
 // Throws unless 1 <= quality <= 100.
 void CheckJpegQuality(int quality, const std::string& path);
 
-// A file opened for binary writing. Unless Commit() succeeds, the file is removed again when this
-// object goes away, so a failed encode leaves nothing half-written behind.
+// A ReplacementFile for an image: path keeps its old content (or stays absent) unless Commit()
+// succeeds, and a path that is not a regular file is refused before anything is written.
 class OutputFile {
  public:
   explicit OutputFile(const std::string& path);
-  ~OutputFile();
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
 
-  std::FILE* Get() const { return file_; }
-  // Flushes and closes; throws if any write failed.
+  std::FILE* Get() const { return file_->Get(); }
+  // Puts the new file in place; throws if any write failed.
   void Commit();
 
  private:
-  std::string path_;
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<ReplacementFile> file_;
 };
 
 }  // namespace image_io

@@ -8,6 +8,24 @@
 
 #include "platform/math/VectorTypes.h"
 
+// How often a list was changed or handed out for changing: an index built over a list's items
+// compares it to know whether the items may have moved behind its back. Taking another list's
+// items is a change too, so assignment counts on rather than copying the other's count.
+class TListChanges {
+ public:
+  TListChanges() = default;
+  TListChanges(const TListChanges&) {}
+  TListChanges& operator=(const TListChanges&) {
+    ++count_;
+    return *this;
+  }
+  void Note() { ++count_; }
+  std::uint64_t Count() const { return count_; }
+
+ private:
+  std::uint64_t count_ = 0;
+};
+
 template <typename Item>
 class TGrowableList {
  public:
@@ -18,6 +36,7 @@ class TGrowableList {
   [[gnu::always_inline]] int Add(const Item& item) {
     if (Count() == capacity_) [[unlikely]]
       SetCapacity(capacity_ + kGrowthStep);
+    changes_.Note();
     items_.push_back(item);
     return Count() - 1;
   }
@@ -28,6 +47,7 @@ class TGrowableList {
     return first;
   }
   void Clear() {
+    changes_.Note();
     items_.clear();
     capacity_ = 0;
     items_.shrink_to_fit();
@@ -36,6 +56,7 @@ class TGrowableList {
   void SetCount(int count) {
     assert(count >= 0 && "TGrowableList::SetCount(): negative count");
     if (count > capacity_) SetCapacity(count);
+    changes_.Note();
     items_.resize(static_cast<std::size_t>(count));
   }
   // The reported capacity moves in the steps callers ask for; the storage behind it grows at
@@ -58,24 +79,35 @@ class TGrowableList {
   int Count() const { return static_cast<int>(items_.size()); }
   int Capacity() const { return capacity_; }
   bool Empty() const { return items_.empty(); }
+  // Every way to an item that may write it counts as a change; a reference kept from before a
+  // look at Changes() and written after it is not seen.
   Item& operator[](int index) {
     assert(index >= 0 && index < Count() && "TGrowableList::operator[]: index out of range");
+    changes_.Note();
     return items_[static_cast<std::size_t>(index)];
   }
   const Item& operator[](int index) const {
     assert(index >= 0 && index < Count() && "TGrowableList::operator[]: index out of range");
     return items_[static_cast<std::size_t>(index)];
   }
-  Item* Data() { return items_.data(); }
+  Item* Data() {
+    changes_.Note();
+    return items_.data();
+  }
   const Item* Data() const { return items_.data(); }
-  auto begin() { return items_.begin(); }
+  auto begin() {
+    changes_.Note();
+    return items_.begin();
+  }
   auto end() { return items_.end(); }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
+  std::uint64_t Changes() const { return changes_.Count(); }
 
  private:
   std::vector<Item> items_;
   int capacity_ = 0;
+  TListChanges changes_;
 };
 
 using TAffineVectorList = TGrowableList<TAffineVector>;

@@ -9,13 +9,15 @@
 //
 // Values keep the registry's types the way .reg files write them: a string is stored as itself
 // (Text=Hello), or in double quotes when it would otherwise look typed or quoted; a 32-bit
-// integer as "dword:" and eight hex digits. Any other "word:" prefix (hex:, qword:, hex(2):...)
-// marks a value of a type this program neither reads nor writes.
+// integer as "dword:" and eight hex digits. "dword:" is the one type word: anything else a person
+// writes (Text=go:team, Text=C:\path) is a string.
 //
 // The file is $XDG_CONFIG_HOME/velmora/registry.ini (XDG_CONFIG_HOME unset or relative:
 // $HOME/.config). Every change is written at once and atomically (temp file + rename), keeping
-// the groups, keys and comments it does not touch. A file that does not parse reads as empty,
-// with one line on stderr; it is moved aside (never deleted) before a new file is written.
+// the groups, keys and comments it does not touch; a link to the user's own file is written
+// through, and a read-only file is not written at all. A file that does not parse reads as
+// empty, with one line on stderr, and stays as it is until a value is written: then it is moved
+// aside (never deleted) before the new file takes its place.
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -38,7 +40,8 @@ class TRegistry {
   explicit TRegistry(std::string storePath = RegistryStorePath());
 
   // Opens key (a path of names separated by backslashes). canCreate: a missing key is created and
-  // saved at once. False when the key is missing and not created, or could not be saved.
+  // saved at once (in a file that does not parse, by the next write instead). False when the key
+  // is missing and not created, or could not be saved.
   bool OpenKey(const std::string& key, bool canCreate);
   // The key stays open until closed or another is opened.
   void CloseKey() { currentKey_.reset(); }
@@ -56,8 +59,8 @@ class TRegistry {
   void WriteInteger(const std::string& name, std::int32_t value);
 
  private:
-  // The value as the key file spells it (see registry_value), whatever the backend; a value of
-  // another type is spelled as a .reg file spells binary data ("hex:").
+  // The value as the key file spells it (see registry_value), whatever the backend; none when it
+  // is missing or of a type this program neither reads nor writes.
   std::optional<std::string> RawValue(const std::string& name) const;
   void WriteRaw(const std::string& name, const std::string& raw);
 

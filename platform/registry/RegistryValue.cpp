@@ -2,27 +2,20 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
 namespace registry_value {
 
 namespace {
 
+constexpr std::string_view kIntegerType = "dword:";
+
 bool IsQuoted(const std::string& stored) {
   return stored.size() >= 2 && stored.front() == '"' && stored.back() == '"';
 }
 
-// A type prefix is a lower-case word, optionally with a parenthesised hex digit, and a colon:
-// dword:, qword:, hex:, hex(2): ...
-bool HasTypePrefix(const std::string& stored) {
-  std::size_t i = 0;
-  while (i < stored.size() && stored[i] >= 'a' && stored[i] <= 'z') ++i;
-  if (i == 0) return false;
-  if (i + 2 < stored.size() && stored[i] == '(' && std::isxdigit(static_cast<unsigned char>(stored[i + 1])) &&
-      stored[i + 2] == ')') {
-    i += 3;
-  }
-  return i < stored.size() && stored[i] == ':';
-}
+// The store writes one type word; anything else before a colon is part of a string.
+bool IsTyped(const std::string& stored) { return stored.compare(0, kIntegerType.size(), kIntegerType) == 0; }
 
 bool IsHexDigits(const std::string& text) {
   for (const char c : text) {
@@ -34,7 +27,7 @@ bool IsHexDigits(const std::string& text) {
 }  // namespace
 
 std::string EncodeString(const std::string& text) {
-  if (HasTypePrefix(text) || (!text.empty() && text.front() == '"')) return '"' + text + '"';
+  if (IsTyped(text) || (!text.empty() && text.front() == '"')) return '"' + text + '"';
   return text;
 }
 
@@ -46,14 +39,13 @@ std::string EncodeInteger(std::int32_t value) {
 
 std::optional<std::string> DecodeString(const std::string& stored) {
   if (IsQuoted(stored)) return stored.substr(1, stored.size() - 2);
-  if (HasTypePrefix(stored)) return std::nullopt;
+  if (IsTyped(stored)) return std::nullopt;
   return stored;
 }
 
 std::optional<std::int32_t> DecodeInteger(const std::string& stored) {
-  static constexpr std::size_t kPrefix = 6;  // "dword:"
-  if (stored.size() != kPrefix + 8 || stored.compare(0, kPrefix, "dword:") != 0) return std::nullopt;
-  const std::string digits = stored.substr(kPrefix);
+  if (stored.size() != kIntegerType.size() + 8 || !IsTyped(stored)) return std::nullopt;
+  const std::string digits = stored.substr(kIntegerType.size());
   if (!IsHexDigits(digits)) return std::nullopt;
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16)));
 }

@@ -185,7 +185,7 @@ void TGLBaseSceneObject::DoRender(TRenderContextInfo& rci, bool renderSelf, bool
 void TGLBaseSceneObject::BuildList(TRenderContextInfo&) {}
 
 void TGLBaseSceneObject::RenderGeometry(TRenderContextInfo& rci) {
-  if ((objectStyle_ & osDirectDraw) != 0 || rci.amalgamating) {
+  if (DrawsDirectly() || rci.amalgamating) {
     BuildList(rci);
     return;
   }
@@ -199,22 +199,22 @@ void TGLBaseSceneObject::RenderGeometry(TRenderContextInfo& rci) {
 }
 
 void TGLBaseSceneObject::RenderChildren(TRenderContextInfo& rci) {
-  std::vector<TGLBaseSceneObject*> blended;
+  blendedChildren_.clear();
   for (const auto& child : children_) {
     if (!child->Visible()) continue;
     if (child->Blended()) {
-      blended.push_back(child.get());
+      const float distance = VectorLength(child->AbsolutePosition() - rci.cameraPosition);
+      blendedChildren_.push_back({distance, static_cast<int>(blendedChildren_.size()), child.get()});
     } else {
       child->Render(rci);
     }
   }
-  if (blended.empty()) return;
-  std::vector<std::pair<float, TGLBaseSceneObject*>> byDistance;
-  for (TGLBaseSceneObject* child : blended)
-    byDistance.emplace_back(VectorLength(child->AbsolutePosition() - rci.cameraPosition), child);
-  std::stable_sort(byDistance.begin(), byDistance.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& [distance, child] : byDistance) child->Render(rci);
+  // Farthest first; equally far ones keep their child order. std::sort with the order as the
+  // tie-break needs no buffer, unlike std::stable_sort.
+  std::sort(blendedChildren_.begin(), blendedChildren_.end(), [](const BlendedChild& a, const BlendedChild& b) {
+    return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+  });
+  for (const BlendedChild& blended : blendedChildren_) blended.child->Render(rci);
 }
 
 void TGLBaseSceneObject::DestroyHandles() {

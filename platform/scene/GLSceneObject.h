@@ -101,6 +101,9 @@ class TGLBaseSceneObject {
   // --- drawing
   unsigned ObjectStyle() const { return objectStyle_; }
   void SetObjectStyle(unsigned style) { objectStyle_ = style; }
+  // Whether the geometry is drawn afresh every frame rather than replayed from the compiled list:
+  // osDirectDraw, or whatever a class knows about its own geometry.
+  virtual bool DrawsDirectly() const { return (objectStyle_ & osDirectDraw) != 0; }
   // Whether this object's material blends: blended children are drawn after their siblings.
   virtual bool Blended() const { return false; }
   // Transform, then DoRender with self and children.
@@ -141,6 +144,13 @@ class TGLBaseSceneObject {
   unsigned objectStyle_ = 0;
   TGLListHandle listHandle_;
   bool listValid_ = false;
+  // RenderChildren's list of the children it holds back, kept so that a frame allocates nothing.
+  struct BlendedChild {
+    float distance;
+    int order;
+    TGLBaseSceneObject* child;
+  };
+  std::vector<BlendedChild> blendedChildren_;
 };
 
 // A scene object that draws no surface of its own: no material.

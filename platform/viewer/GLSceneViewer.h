@@ -20,13 +20,15 @@ class TGLSceneViewer : public TControl {
   TGLSceneBuffer Buffer;
 
   // The frame driver stepped from the event loop while this viewer is shown (none: no stepping).
+  // Each step is followed by one drawn frame, changed scene or not, and the next step waits for
+  // that frame.
   void SetCadencer(TGLCadencer* cadencer);
-  // At most framesPerSecond steps (and so frames) a second, from a timer; 0 (the default): a
-  // step whenever the event loop is idle. Negative values count as 0.
+  // At most framesPerSecond steps (and so frames) a second, or as many as the machine draws if
+  // that is fewer; 0 (the default): the next step as soon as a frame is drawn. Negative values
+  // count as 0.
   void SetFrameRateCap(int framesPerSecond);
   int FrameRateCap() const;
-  // Draws the frames per second and the time a frame takes to draw at the top-left corner; the
-  // viewer then draws a frame at every step, changed scene or not.
+  // Draws the frames per second and the time a frame takes to draw over the picture.
   void SetShowFrameRate(bool show);
 
   // Mouse handlers in viewer pixels, with the buttons and modifier keys held.

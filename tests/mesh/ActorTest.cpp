@@ -57,6 +57,40 @@ TEST(BoneMatrices, ApplyPoseRightAfterBindPoseReproducesThePositionsAsRead) {
   }
 }
 
+// The load's auto scaling and centring move the vertices after the bind pose was taken from
+// them; posing at the frame the bind pose came from must land where the load put them.
+TEST(BoneMatrices, PosingAtFrameZeroKeepsTheLoadsScalingAndCentring) {
+  struct Case {
+    const char* name;
+    TVector scaling;
+    TMeshAutoCenterings centering;
+  };
+  const Case cases[] = {
+      {"neither", {1, 1, 1, 1}, 0},
+      {"scaled", {2, 2, 2, 1}, 0},
+      {"scaled unevenly", {2, 3, 0.5f, 1}, 0},
+      {"centred", {1, 1, 1, 1}, macCenterX | macCenterY | macCenterZ},
+      {"centred on y", {1, 1, 1, 1}, macCenterY},
+      {"scaled and centred", {2, 2, 2, 1}, macCenterX | macCenterY | macCenterZ},
+      {"scaled and centred on the barycentre", {2, 3, 0.5f, 1}, macUseBarycenter},
+  };
+  for (const Case& c : cases) {
+    TGLActor actor;
+    actor.SetAutoScaling(c.scaling);
+    actor.SetAutoCentering(c.centering);
+    LoadSmd(actor, SmdModel(SmdTriangle("A", 1) + SmdTriangle("B", 0, 2.5f)));
+    auto& object = dynamic_cast<TSkeletonMeshObject&>(actor.MeshObjects()[0]);
+    const TAffineVectorList positions = object.Positions;
+    const TAffineVectorList normals = object.Normals;
+    actor.Skeleton().SetCurrentFrame(actor.Skeleton().Frames[0]);
+    actor.Skeleton().PoseMeshes(false);
+    for (int i = 0; i < positions.Count(); ++i) {
+      ExpectNear(positions[i], object.Positions[i], c.name);
+      ExpectNear(normals[i], object.Normals[i], c.name);
+    }
+  }
+}
+
 TEST(ActorFrames, AFreshStripeShowsItsFileOnEveryFrame) {
   TGLActor actor;
   LoadSmd(actor, SmdModel(SmdTriangle("A", 1)));

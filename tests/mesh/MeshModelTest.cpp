@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -296,8 +297,41 @@ TEST(FindOrAddVertex, WithTwoBonesPerVertexTheFirstWeightMustBeOne) {
   EXPECT_EQ((TVertexBoneWeight{3, 1.0f}), object.VerticesBonesWeights(0, 0));
   EXPECT_EQ(0, object.FindOrAddVertex(3, {1, 1, 1}, {0, 1, 0}));
   object.VerticesBonesWeights(0, 0).Weight = 0.5f;
-  object.InvalidateVertexIndex();
   EXPECT_EQ(1, object.FindOrAddVertex(3, {1, 1, 1}, {0, 1, 0}));
+}
+
+// The lists are public: every way to change a vertex outside FindOrAddVertex must reach its
+// index, or the lookup answers from the old vertices.
+TEST(FindOrAddVertex, FollowsVerticesWrittenDirectly) {
+  struct Case {
+    const char* name;
+    std::function<void(TSkeletonMeshObject&)> write;
+    std::int32_t bone;
+    TAffineVector position, normal;
+  };
+  const Case cases[] = {
+      {"position", [](TSkeletonMeshObject& o) { o.Positions[0] = {7, 7, 7}; }, 0, {7, 7, 7}, {0, 0, 1}},
+      {"normal", [](TSkeletonMeshObject& o) { o.Normals[0] = {0, 1, 0}; }, 0, {1, 0, 0}, {0, 1, 0}},
+      {"bone", [](TSkeletonMeshObject& o) { o.VerticesBonesWeights(0, 0).BoneID = 4; }, 4, {1, 0, 0}, {0, 0, 1}},
+      {"storage", [](TSkeletonMeshObject& o) { o.Positions.Data()[0] = {7, 7, 7}; }, 0, {7, 7, 7}, {0, 0, 1}},
+      {"loop", [](TSkeletonMeshObject& o) { for (TAffineVector& p : o.Positions) p.y = 7; }, 0, {1, 7, 0}, {0, 0, 1}},
+      {"whole list",
+       [](TSkeletonMeshObject& o) {
+         TAffineVectorList other;
+         other.Add({7, 7, 7});
+         other.Add({2, 0, 0});
+         o.Positions = other;
+       },
+       0, {7, 7, 7}, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    TSkeletonMeshObject object;
+    object.FindOrAddVertex(0, {1, 0, 0}, {0, 0, 1});
+    object.FindOrAddVertex(0, {2, 0, 0}, {0, 0, 1});
+    c.write(object);
+    EXPECT_EQ(0, object.FindOrAddVertex(c.bone, c.position, c.normal)) << c.name;
+    EXPECT_EQ(2, object.FindOrAddVertex(0, {1, 0, 0}, {0, 0, 1})) << c.name << ": the old vertex is gone";
+  }
 }
 
 TEST(FindOrAddVertex, FindsVerticesMovedOrAddedBehindItsBack) {

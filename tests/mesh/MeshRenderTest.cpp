@@ -1,21 +1,41 @@
 #include <GL/gl.h>
+#include <dlfcn.h>
 
 #include "tests/formats/smd/SmdFixtures.h"
 #include "tests/platform/scene/OffscreenScene.h"
 
 namespace {
 
-// The quad (-0.5, -0.25) .. (0.5, 0.25) at z = 0, facing the camera, as two SMD triangles.
-std::string StripTriangles(const std::string& first, const std::string& second, float z = 0) {
-  const std::string n = " 0 0 1 0 0\n";
-  const std::string zs = " " + std::to_string(z);
-  return first + "\n0 -0.5 -0.25" + zs + n + "0 0.5 -0.25" + zs + n + "0 0.5 0.25" + zs + n + second +
-         "\n0 -0.5 -0.25" + zs + n + "0 0.5 0.25" + zs + n + "0 -0.5 0.25" + zs + n;
+// The emission colour of every material applied to front faces, in order: the materials here
+// differ in it alone, so it tells which material was applied, and how often.
+std::vector<std::array<float, 4>> gAppliedEmissions;
+
+}  // namespace
+
+// Stands in front of the driver's entry point for the whole test program (the executable's own
+// definition wins), notes what the materials set and hands every call on to the driver.
+extern "C" void glMaterialfv(GLenum face, GLenum name, const GLfloat* values) {
+  using Entry = void (*)(GLenum, GLenum, const GLfloat*);
+  static const auto driver = reinterpret_cast<Entry>(dlsym(RTLD_NEXT, "glMaterialfv"));
+  if (face == GL_FRONT && name == GL_EMISSION) gAppliedEmissions.push_back({values[0], values[1], values[2], values[3]});
+  driver(face, name, values);
 }
 
-std::string StripModel(const std::string& triangles) {
-  return "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\ntime 0\n0 0 0 0 0 0 0\nend\ntriangles\n" + triangles +
-         "end\n";
+namespace {
+
+// The quad (-0.5, -0.25) .. (0.5, 0.25) at z = 0, facing the camera, as two SMD triangles; x moves
+// it sideways.
+std::string StripTriangles(const std::string& first, const std::string& second, float z = 0, float x = 0) {
+  const std::string n = " 0 0 1 0 0\n";
+  const std::string zs = " " + std::to_string(z);
+  const std::string left = "0 " + std::to_string(x - 0.5f), right = "0 " + std::to_string(x + 0.5f);
+  return first + "\n" + left + " -0.25" + zs + n + right + " -0.25" + zs + n + right + " 0.25" + zs + n + second +
+         "\n" + left + " -0.25" + zs + n + right + " 0.25" + zs + n + left + " 0.25" + zs + n;
+}
+
+// One bone; skeleton: its frames, by default one that leaves it at the origin.
+std::string StripModel(const std::string& triangles, const std::string& skeleton = "time 0\n0 0 0 0 0 0 0\n") {
+  return "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\n" + skeleton + "end\ntriangles\n" + triangles + "end\n";
 }
 
 // A material that shows exactly its emission colour: no ambient or diffuse response.
@@ -85,20 +105,28 @@ TEST_F(MeshRender, AStripWithItsOwnLibraryMaterialCoversTheQuadsPixels) {
 }
 
 TEST_F(MeshRender, OwnLibraryFaceGroupsDrawInRunsOrGroupedByMaterial) {
-  // Groups Green (behind), Blue, Green where the last two cover the same pixels at the same
-  // depth: with the depth test passing only when nearer, whichever is drawn first shows.
+  // Groups Green, Green (both behind), Blue, Green where the last two cover the same pixels at
+  // the same depth: with the depth test passing only when nearer, whichever is drawn first shows.
+  // Runs switch material at every change (own Red, then Green for the first two, Blue, Green);
+  // grouping applies each material once (own Red, then Green, Blue).
   struct Case {
     bool groupByMaterial;
     std::array<int, 4> shown;
+    std::vector<std::array<float, 4>> applied;
   };
-  const Case cases[] = {{false, kBlue}, {true, kGreen}};
+  const std::array<float, 4> red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+  const Case cases[] = {{false, kBlue, {red, green, blue, green}}, {true, kGreen, {red, green, blue}}};
   for (const Case& c : cases) {
-    auto& mesh = AddMesh<TGLFreeForm>(StripModel(StripTriangles("Green", "Green", -1) + StripTriangles("Blue", "Blue") +
+    // The reader joins equal neighbours into one group: the second is renamed after reading.
+    auto& mesh = AddMesh<TGLFreeForm>(StripModel(StripTriangles("Green", "Red", -1) + StripTriangles("Blue", "Blue") +
                                                  StripTriangles("Green", "Green")));
+    mesh.MeshObjects()[0].FaceGroups[1].MaterialName = "Green";
     mesh.SetMaterialLibrary(&library);
     dynamic_cast<TMeshObject&>(mesh.MeshObjects()[0]).GroupByMaterial = c.groupByMaterial;
-    ASSERT_EQ(3, mesh.MeshObjects()[0].FaceGroups.Count());
+    ASSERT_EQ(4, mesh.MeshObjects()[0].FaceGroups.Count());
+    gAppliedEmissions.clear();
     RenderFrame();
+    EXPECT_EQ(c.applied, gAppliedEmissions) << c.groupByMaterial;
     EXPECT_EQ(c.shown, PixelAt(kSize / 2 + 4, kSize / 2 + 3)) << c.groupByMaterial;
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     scene.Objects().RemoveChild(mesh);
@@ -144,15 +172,62 @@ class CountingMesh : public Mesh {
   }
 };
 
-TEST_F(MeshRender, FreeFormsReplayTheirListWhileActorsDrawEveryFrame) {
+TEST_F(MeshRender, FreeFormsAndStillActorsReplayTheirListWhileAnimatingActorsDrawEveryFrame) {
   auto& form = AddMesh<CountingMesh<TGLFreeForm>>(StripModel(StripTriangles("A", "A")));
-  auto& actor = AddMesh<CountingMesh<TGLActor>>(StripModel(StripTriangles("A", "A")));
+  auto& still = AddMesh<CountingMesh<TGLActor>>(StripModel(StripTriangles("A", "A")));
+  auto& animating = AddMesh<CountingMesh<TGLActor>>(StripModel(StripTriangles("A", "A")));
+  animating.SetAnimationMode(aamLoop);
   for (int frame = 0; frame < 3; ++frame) RenderFrame();
   EXPECT_EQ(1, form.draws);
-  EXPECT_EQ(3, actor.draws);
+  EXPECT_EQ(1, still.draws);
+  EXPECT_EQ(3, animating.draws);
   form.SetNormalsOrientation(mnoInvert);
+  animating.SetAnimationMode(aamNone);
+  RenderFrame();
   RenderFrame();
   EXPECT_EQ(2, form.draws);
+  EXPECT_EQ(4, animating.draws) << "compiled once it stands still";
+  still.SetAnimationMode(aamBounceForward);
+  RenderFrame();
+  EXPECT_EQ(2, still.draws);
+}
+
+// A still actor draws from its compiled list; whatever changes its picture must show at the next
+// draw all the same. The fixture's quad moves 0.75 to the right in its second frame.
+TEST_F(MeshRender, ChangesToAStillActorShowAtTheNextDraw) {
+  const std::string quad = StripTriangles("A", "A");
+  const std::string twoFrames = StripModel(quad, "time 0\n0 0 0 0 0 0 0\ntime 1\n0 0.75 0 0 0 0 0\n");
+  const std::string movedLeft = StripModel(StripTriangles("A", "A", 0, -0.75f));
+  const auto nothing = [](TGLActor&) {};
+  const auto halfway = [](TGLActor& actor) { actor.SetCurrentFrameDelta(0.5f); };
+  struct Case {
+    const char* name;
+    std::function<void(TGLActor&)> before, change;
+    // At the picture's middle row: left of the middle, the middle, right of the middle.
+    std::array<std::array<int, 4>, 3> shown;
+  };
+  const Case cases[] = {
+      {"nothing", nothing, nothing, {kRed, kRed, kBlack}},
+      {"frame", nothing, [](TGLActor& actor) { actor.SetCurrentFrame(1); }, {kBlack, kBlack, kRed}},
+      {"frame delta", nothing, halfway, {kBlack, kRed, kRed}},
+      {"interpolation", halfway, [](TGLActor& actor) { actor.SetFrameInterpolation(afpNone); }, {kRed, kRed, kBlack}},
+      {"geometry", nothing, [&movedLeft](TGLActor& actor) { LoadSmd(actor, movedLeft); }, {kRed, kBlack, kBlack}},
+      {"material", nothing, [](TGLActor& actor) { actor.Material.SetLibMaterialName("Green"); }, {kGreen, kGreen, kBlack}},
+  };
+  const std::array<int, 3> columns{20, kSize / 2, kSize - 6};
+  for (const Case& c : cases) {
+    auto& actor = AddMesh<CountingMesh<TGLActor>>(twoFrames);
+    actor.SwitchToAnimation("stripe");
+    c.before(actor);
+    RenderFrame();
+    RenderFrame();
+    ASSERT_EQ(1, actor.draws) << c.name << ": the still actor draws from its list";
+    c.change(actor);
+    RenderFrame();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      EXPECT_EQ(c.shown[i], PixelAt(columns[i], kSize / 2)) << c.name << ", column " << columns[i];
+    scene.Objects().RemoveChild(actor);
+  }
 }
 
 TEST_F(MeshRender, IndexListFaceGroupsDrawThroughVertexArrays) {
@@ -197,8 +272,10 @@ TEST_F(MeshRender, PerVertexColoursDriveTheColourMaterial) {
   EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
 }
 
+// The strip lies between the camera and the bone, so only an overlay drawn without the depth
+// test shows the bone's point.
 TEST_F(MeshRender, TheSkeletonOverlayDrawsOnTopOfTheMesh) {
-  auto& actor = AddMesh<TGLActor>(StripModel(StripTriangles("A", "A", -1)));
+  auto& actor = AddMesh<TGLActor>(StripModel(StripTriangles("A", "A", 1)));
   actor.SetOverlaySkeleton(true);
   RenderFrame();
   EXPECT_EQ((std::array<int, 4>{255, 255, 255, 255}), PixelAt(kSize / 2, kSize / 2));

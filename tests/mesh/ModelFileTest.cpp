@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -158,6 +160,91 @@ TEST_F(ModelFileTest, ActorsLoadStripesFromFilesAndPipesAlike) {
     ASSERT_EQ(1, actor.Animations.Count()) << path;
     EXPECT_NE("extra", actor.Animations[0].Name) << path;
   }
+}
+
+// Runs what as a user who may not write where root may: root writes into any folder.
+void AsUnprivilegedUser(const std::function<void()>& what) {
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(0, seteuid(65534));
+  }
+  try {
+    what();
+  } catch (...) {
+    if (root) {
+      EXPECT_EQ(0, seteuid(0));
+    }
+    throw;
+  }
+  if (root) {
+    ASSERT_EQ(0, seteuid(0));
+  }
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return ReadAll(file);
+}
+
+// A save either replaces the file with the whole model or leaves the file as it was, and leaves
+// nothing else beside it.
+TEST_F(ModelFileTest, ASaveReplacesTheFileWholeOrLeavesItAsItWas) {
+  namespace fs = std::filesystem;
+  TGLActor actor;
+  LoadSmd(actor, SmdModel(SmdTriangle("A")));
+  fs::create_directory(Path("locked"));
+  fs::permissions(Path(""), fs::perms(0711));
+  fs::permissions(Path("locked"), fs::perms(0555));
+  ASSERT_EQ(0, mkfifo(Path("pipe.smd").c_str(), 0600));
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string error;  // empty: saved
+    bool unprivileged = false;
+  };
+  const Case cases[] = {
+      {"supported", "saved.smd", ""},
+      {"reads only", "star.3ds", "Saving is not supported"},
+      {"unknown extension", "star.obj", "Unknown file extension (obj)"},
+      {"unwritable folder", "locked/saved.smd", "Cannot create file", true},
+      {"not a regular file", "pipe.smd", "is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Path(c.file);
+    if (!fs::is_fifo(path)) {
+      fs::permissions(fs::path(path).parent_path(), fs::perms::owner_write, fs::perm_options::add);
+      Write(c.file, "old text");
+      fs::permissions(Path("locked"), fs::perms(0555));
+    }
+    const auto before = fs::directory_iterator(fs::path(path).parent_path());
+    const std::size_t files = static_cast<std::size_t>(std::distance(fs::begin(before), fs::end(before)));
+    std::string error;
+    const auto save = [&] {
+      try {
+        actor.SaveToFile(path);
+      } catch (const EMeshError& e) {
+        error = e.what();
+      }
+    };
+    if (c.unprivileged) {
+      AsUnprivilegedUser(save);
+    } else {
+      save();
+    }
+    const auto after = fs::directory_iterator(fs::path(path).parent_path());
+    EXPECT_EQ(files, static_cast<std::size_t>(std::distance(fs::begin(after), fs::end(after)))) << c.name;
+    if (c.error.empty()) {
+      EXPECT_EQ("", error) << c.name;
+      TGLActor reloaded;
+      reloaded.LoadMeshFile(path);
+      EXPECT_EQ(3, reloaded.MeshObjects()[0].Positions.Count()) << c.name;
+      continue;
+    }
+    EXPECT_NE(std::string::npos, error.find(c.error)) << c.name << ": " << error;
+    if (fs::is_fifo(path)) continue;
+    EXPECT_EQ("old text", FileText(path)) << c.name;
+  }
+  fs::permissions(Path("locked"), fs::perms::owner_all);  // so that the folder can be removed
 }
 
 }  // namespace

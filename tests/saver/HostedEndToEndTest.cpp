@@ -78,6 +78,7 @@ class HostedRuns : public SaverTest {
     return stage;
   }
   const std::string hackDir_ = "/usr/libexec/xscreensaver";
+  const std::string programDir_ = "/usr/libexec/velmora";
 
  private:
   int hosts_ = 0;
@@ -133,6 +134,31 @@ TEST_F(HostedRuns, TheHostKeepsTheKeyboardAndTheMouse) {
   EXPECT_EQ(saver.Log().find("BadAccess"), std::string::npos) << saver.Log();
   kill(host.process->Pid(), SIGKILL);
   EXPECT_EQ(saver.WaitExit(1.0), 0) << saver.Log();
+}
+
+// Pixels of exactly the given colour in the rectangle [left, right) x [top, bottom).
+int PixelsOfColour(const Image& shot, std::tuple<int, int, int> colour, int left, int top, int right, int bottom) {
+  int count = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const std::uint8_t* p = &shot.pixels[(static_cast<std::size_t>(y) * shot.width + x) * shot.channels];
+      count += std::tuple<int, int, int>{p[0], p[1], p[2]} == colour;
+    }
+  return count;
+}
+
+TEST_F(HostedRuns, TheFrameRateStandsAtTheBottomLeftClearOfTheClock) {
+  constexpr std::tuple<int, int, int> kOverlayColour{255, 255, 153};
+  const Host host = MakeHost(400, 300);
+  auto& saver = StartSaver({"--window-id", std::to_string(host.id), "--fps"});
+  ASSERT_TRUE(DrawsInto(host, 400, 300)) << saver.Log();
+  Image shot;
+  ASSERT_TRUE(Eventually([&] {
+    shot = Shot(host.id);
+    return PixelsOfColour(shot, kOverlayColour, 0, 270, 250, 300) > 20;
+  })) << "no frame rate at the bottom-left";
+  // The clock rises from (5, 50) to the top edge within 150 pixels.
+  EXPECT_EQ(PixelsOfColour(shot, kOverlayColour, 0, 0, 250, 120), 0) << "the frame rate is drawn over the clock";
 }
 
 TEST_F(HostedRuns, TwoRunsAtOnceDoNotDisturbEachOther) {
@@ -265,15 +291,21 @@ class Installed : public HostedRuns {
 
 TEST_F(Installed, EveryFileLandsUnderTheStagingFolder) {
   const std::string files[] = {
-      hackDir_ + "/velmora",          hackDir_ + "/velmoras.3ds",   hackDir_ + "/velmora1.smd",
-      hackDir_ + "/velmora2.smd",     hackDir_ + "/gold-gold.jpg",  hackDir_ + "/gold-red.jpg",
-      hackDir_ + "/gold-gray.jpg",    hackDir_ + "/text-gold.jpg",  hackDir_ + "/imageconfig.jpg",
-      hackDir_ + "/banner.jpg",       hackDir_ + "/icon32.png",     hackDir_ + "/icon16.png",
+      programDir_ + "/velmora",       programDir_ + "/velmoras.3ds",  programDir_ + "/velmora1.smd",
+      programDir_ + "/velmora2.smd",  programDir_ + "/gold-gold.jpg", programDir_ + "/gold-red.jpg",
+      programDir_ + "/gold-gray.jpg", programDir_ + "/text-gold.jpg", programDir_ + "/imageconfig.jpg",
+      programDir_ + "/banner.jpg",    programDir_ + "/icon32.png",    programDir_ + "/icon16.png",
       "/usr/share/xscreensaver/config/velmora.xml", "/usr/share/applications/screensavers/velmora.desktop",
       "/usr/share/man/man6/velmora.6",
   };
   for (const std::string& file : files) EXPECT_TRUE(fs::is_regular_file(stage_ + file)) << file << ReadText(Dir() + "/install.log");
-  EXPECT_TRUE((fs::status(stage_ + hackDir_ + "/velmora").permissions() & fs::perms::others_exec) != fs::perms::none);
+  EXPECT_TRUE((fs::status(stage_ + programDir_ + "/velmora").permissions() & fs::perms::others_exec) != fs::perms::none);
+  // The hosts' shared folder gets a relative link to the program and nothing else of ours.
+  std::vector<std::string> shared;
+  for (const auto& entry : fs::directory_iterator(stage_ + hackDir_)) shared.push_back(entry.path().filename());
+  EXPECT_EQ(shared, std::vector<std::string>{"velmora"});
+  EXPECT_TRUE(fs::is_symlink(stage_ + hackDir_ + "/velmora"));
+  EXPECT_EQ(fs::read_symlink(stage_ + hackDir_ + "/velmora"), "../velmora/velmora");
   std::vector<std::string> top;
   for (const auto& entry : fs::directory_iterator(stage_)) top.push_back(entry.path().filename());
   EXPECT_EQ(top, std::vector<std::string>{"usr"}) << "only the prefix, below the staging folder";
@@ -286,7 +318,8 @@ TEST_F(Installed, EveryFileLandsUnderTheStagingFolder) {
   }
 }
 
-TEST_F(Installed, TheInstalledProgramFindsItsFilesBesideIt) {
+// Started as hosts start it, through the link in their folder, it still reads its own folder.
+TEST_F(Installed, TheProgramStartedThroughTheHostsLinkFindsItsFiles) {
   const Host host = MakeHost(150, 100);
   auto& preview = StartProgram({stage_ + hackDir_ + "/velmora", "/p", std::to_string(host.id)}, "installed-preview.log");
   EXPECT_TRUE(Eventually([&] { return e2e::MeanBrightness(Shot(host.id), 8, 8, 136, 90) > 60; }))

@@ -1,6 +1,7 @@
 // The saver's run modes as a user and the desktop see them: real windows on a private X server.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -115,6 +116,17 @@ TEST_F(RunModes, ASecondFullScreenRunEndsAndLeavesTheFirstAlone) {
   ASSERT_NE(WaitForWindow(kMainCaption), 0u) << third.Log();
 }
 
+TEST_F(RunModes, ALockThatCannotBeTakenIsReportedAndTheRunGoesOn) {
+  const std::string planted = Dir() + "/runtime/Velmora::ScreenSaver.lock";
+  ASSERT_EQ(mkfifo(planted.c_str(), 0600), 0);
+  auto& saver = StartSaver({"/s"});
+  ASSERT_NE(WaitForWindow(kMainCaption), 0u) << saver.Log();
+  EXPECT_NE(saver.Log().find("cannot take the lock " + planted), std::string::npos) << saver.Log();
+  EXPECT_NE(saver.Log().find("running anyway"), std::string::npos) << saver.Log();
+  Keys("x");
+  EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
+}
+
 TEST_F(RunModes, OnlyCharacterKeysEndTheFullScreenRun) {
   auto& saver = StartSaver({"/s"});
   const unsigned long window = WaitForWindow(kMainCaption);
@@ -196,11 +208,26 @@ TEST_F(RunModes, PreviewShowsThePictureInsideTheHostWindowUntilItIsDestroyed) {
   EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
 }
 
-TEST_F(RunModes, PreviewOfNoWindowEndsWithAMessage) {
-  for (const char* id : {"0", "not-a-number", "4194303"}) {
-    auto& saver = StartSaver({"/p", id});
-    EXPECT_EQ(saver.WaitExit(10), 0) << id << saver.Log();
-    EXPECT_NE(saver.Log().find("no window"), std::string::npos) << id << saver.Log();
+TEST_F(RunModes, PreviewOfNoWindowEndsWithAMessageNamingWhatWasGiven) {
+  struct Case {
+    const char* given;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"0", 2, "velmora: /p wants an X window id (decimal or 0x hex), got \"0\""},
+      {"-1", 2, "velmora: /p wants an X window id (decimal or 0x hex), got \"-1\""},
+      {"1e3", 2, "velmora: /p wants an X window id (decimal or 0x hex), got \"1e3\""},
+      {"", 2, "velmora: /p wants an X window id (decimal or 0x hex), got \"\""},
+      {"18446744073709551616", 2, "got \"18446744073709551616\""},  // 2 to the 64
+      {"not-a-number", 2, "got \"not-a-number\""},
+      {"4194303", 1, "velmora: no window 4194303 to show the preview in"},
+      {"0x3fffff", 1, "velmora: no window 0x3fffff to show the preview in"},
+  };
+  for (const Case& c : cases) {
+    auto& saver = StartSaver({"/p", c.given});
+    EXPECT_EQ(saver.WaitExit(10), c.status) << c.given << saver.Log();
+    EXPECT_NE(saver.Log().find(c.message), std::string::npos) << c.given << saver.Log();
   }
 }
 

@@ -34,7 +34,6 @@ TEST(RunOptions, WordsAreTakenOutAndTheRestKeepsItsOrder) {
       {{"--root", "--max-fps", "60", "--fps"}, true, 0, 60, true, {}},
       {{"/s", "--max-fps", "1000"}, false, 0, 1000, false, {"/s"}},
       {{"/s", "--fps", "1234"}, false, 0, 0, true, {"/s", "1234"}},
-      {{"--text", "--root"}, false, 0, 0, false, {}},  // the word after --text is the text
       {{"-fps", "root", "--Root"}, false, 0, 0, false, {"-fps", "root", "--Root"}},
   };
   for (const Case& c : cases) {
@@ -85,12 +84,18 @@ TEST(RunOptions, SnapshotWordsAndTheirDefaults) {
   EXPECT_EQ(defaults.snapshotWidth, 1280);
   EXPECT_EQ(defaults.snapshotHeight, 720);
   EXPECT_EQ(defaults.snapshotTime, 0);
-  const TRunOptions given = ParseRunOptions({"--size", "152x112", "--snapshot", "s.png", "--time", "-7.5e-1", "--text", "Hi"});
+  EXPECT_FALSE(defaults.snapshotClock.has_value()) << "the time of day";
+  const TRunOptions given = ParseRunOptions({"--size", "152x112", "--snapshot", "s.png", "--time", "-7.5e-1", "--text", "Hi",
+                                                   "--clock", ""});
   EXPECT_EQ(given.snapshotWidth, 152);
   EXPECT_EQ(given.snapshotHeight, 112);
+  const TRunOptions largest = ParseRunOptions({"--size", "8192x0001"});
+  EXPECT_EQ(largest.snapshotWidth, 8192);
+  EXPECT_EQ(largest.snapshotHeight, 1);
   EXPECT_EQ(given.snapshotTime, -0.75);
   EXPECT_EQ(ParseRunOptions({"--time", "86400"}).snapshotTime, 86400) << "a day is the limit";
   EXPECT_EQ(given.text, "Hi");
+  EXPECT_EQ(given.snapshotClock, "");
   EXPECT_TRUE(given.rest.empty());
   EXPECT_FALSE(ParseRunOptions({"/s"}).snapshotFile.has_value());
 }
@@ -110,6 +115,7 @@ TEST(RunOptions, BadValuesAreErrorsNamingTheWord) {
       {{"--max-fps", "2.5"}, "--max-fps wants a whole number from 1 to 1000, got \"2.5\""},
       {{"--max-fps", "99999999999"}, "--max-fps wants a whole number from 1 to 1000, got \"99999999999\""},
       {{"--snapshot"}, "--snapshot wants a value"},
+      {{"--clock"}, "--clock wants a value"},
       {{"--size", "0x3"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"0x3\""},
       {{"--size", "8193x2"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"8193x2\""},
       {{"--size", "640x480px"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"640x480px\""},
@@ -117,6 +123,18 @@ TEST(RunOptions, BadValuesAreErrorsNamingTheWord) {
       {{"--time", "inf"}, "--time wants a number of seconds from -86400 to 86400, got \"inf\""},
       {{"--time", "86400.5"}, "--time wants a number of seconds from -86400 to 86400, got \"86400.5\""},
       {{"--time", "-1e300"}, "--time wants a number of seconds from -86400 to 86400, got \"-1e300\""},
+      {{"--size", "4294967297x2"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"4294967297x2\""},
+      {{"--size", "64x4294967344"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"64x4294967344\""},
+      {{"--size", "+64x48"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"+64x48\""},
+      {{"--size", " 64x48"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \" 64x48\""},
+      {{"--size", "64"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"64\""},
+      {{"--size", "64x48x2"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"64x48x2\""},
+      // An option word is never taken as the value of the word before it.
+      {{"--snapshot", "--size", "64x64"}, "--snapshot wants a value, got the option --size"},
+      {{"--text", "--root"}, "--text wants a value, got the option --root"},
+      {{"--window-id", "-root"}, "--window-id wants a value, got the option -root"},
+      {{"--max-fps", "--fps"}, "--max-fps wants a value, got the option --fps"},
+      {{"--time", "--help"}, "--time wants a value, got the option --help"},
   };
   for (const auto& [args, message] : cases) {
     try {

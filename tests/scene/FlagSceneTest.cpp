@@ -14,6 +14,7 @@
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
+#include "platform/locale/TimeSeparator.h"
 #include "platform/math/VectorGeometry.h"
 #include "scene/FlagScene.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -274,9 +275,12 @@ TEST(CompletedFlag, AMissingModelFileStopsBeforeTheText) {
   EXPECT_EQ(flag.TextUser.Text(), "User Text");
 }
 
-TEST_F(FlagScene, TheUserTextStandsTrimmedAfterTenSpaces) {
+TEST_F(FlagScene, TheUserTextStandsTrimmedAfterTenSpacesInTheCodePage) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", "          "}, {"Hello", "          Hello"}, {" \t Hi there \r\n", "          Hi there"}};
+      {"", "          "},
+      {"Hello", "          Hello"},
+      {" \t Hi there \r\n", "          Hi there"},
+      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9mega", "          Gr\xFC\xDF" "e \x80 ?mega"}};
   for (const auto& [stored, shown] : cases) {
     flag.ShowUserText(stored);
     EXPECT_EQ(flag.TextUser.Text(), shown) << "[" << stored << "]";
@@ -301,9 +305,10 @@ TEST_F(FlagScene, ProgressSwingsTheRigMovesTheSunAndRewritesTheClock) {
     EXPECT_NEAR(flag.CameraCube.TurnAngle(), c.turn, 1e-4) << c.newTime;
     EXPECT_NEAR(flag.CameraCube.PitchAngle(), c.pitch, 1e-4) << c.newTime;
     EXPECT_NEAR(flag.SKY.SunElevation(), c.sun, 1e-4) << c.newTime;
-    ASSERT_EQ(flag.TextTime.Text().size(), 8u);
-    EXPECT_EQ(flag.TextTime.Text()[2], ':');
-    EXPECT_EQ(flag.TextTime.Text()[5], ':');
+    const std::string separator = UserTimeSeparator();
+    ASSERT_EQ(flag.TextTime.Text().size(), 6 + 2 * separator.size());
+    EXPECT_EQ(flag.TextTime.Text().substr(2, separator.size()), separator);
+    EXPECT_EQ(flag.TextTime.Text().substr(4 + separator.size(), separator.size()), separator);
   }
 }
 

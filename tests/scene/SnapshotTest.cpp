@@ -24,8 +24,10 @@ constexpr int kWidth = 640, kHeight = 360;
 
 class Snapshot : public ::testing::Test {
  protected:
-  // The picture at newTime, with the stored text (none stored: the default).
-  Image Take(double newTime, const char* storedText = nullptr, int width = kWidth, int height = kHeight) {
+  // The picture at newTime, with the stored text (none stored: the default) and more words for the
+  // command line (shell syntax).
+  Image Take(double newTime, const char* storedText = nullptr, int width = kWidth, int height = kHeight,
+             const std::string& moreWords = "") {
     if (storedText != nullptr) {
       std::filesystem::create_directories(config_.Path() + "/velmora");
       std::ofstream(config_.Path() + "/velmora/registry.ini") << "[Software\\Drennick]\nText=" << storedText << "\n";
@@ -35,7 +37,7 @@ class Snapshot : public ::testing::Test {
     std::filesystem::remove(log);
     const std::string command = "XDG_CONFIG_HOME='" + config_.Path() + "' VELMORA_FRAME_LOG='" + log + "' " +
                                 VELMORA_BINARY + " --snapshot '" + file + "' --size " + std::to_string(width) + "x" +
-                                std::to_string(height) + " --time " + std::to_string(newTime);
+                                std::to_string(height) + " --time " + std::to_string(newTime) + " " + moreWords;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     const std::vector<FrameLine> steps = ReadFrameLog(log);
     EXPECT_FALSE(steps.empty()) << command;
@@ -116,6 +118,20 @@ TEST_F(Snapshot, TheUsersTextStandsInTheLowerMiddle) {
   EXPECT_LT(left, anchor.x + 60);
   EXPECT_GT(right, anchor.x);
   EXPECT_NEAR((top + bottom) / 2.0, anchor.y, 20);
+}
+
+TEST_F(Snapshot, AStoredUtf8TextDrawsTheSameLettersAsTheCodePage) {
+  const Image utf8 = Take(7.854, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC");
+  // The same letters as Windows-1252 bytes, which are not UTF-8 and so are taken byte by byte.
+  const Image codePage = Take(7.854, nullptr, kWidth, kHeight, "--text \"$(printf 'Gr\\374\\337e \\200')\"");
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      if (x < 160 && y < 110) continue;  // the clock may tick between the two runs
+      const Rgb a = At(utf8, x, y), b = At(codePage, x, y);
+      differing += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(Snapshot, AStoredTextOfTheWrongTypeIsReportedAndThePictureStillWritten) {

@@ -90,6 +90,19 @@ TEST_F(Dialog, SaveStoresTheTrimmedTextAndCloseKeepsIt) {
   EXPECT_TRUE(StoredTextIs("Hello there")) << ReadSettings();
 }
 
+// The box holds what was stored, and what is typed, as UTF-8: saving writes back the same bytes.
+TEST_F(Dialog, TextBeyondAsciiIsShownAndStoredAsTyped) {
+  WriteSettings("[Software\\Drennick]\nText=Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9mega\n");
+  e2e::Process* saver = nullptr;
+  const unsigned long dialog = Open(saver);
+  ASSERT_NE(dialog, 0u) << saver->Log();
+  ClickIn(dialog, kSaveX, kSaveY);
+  EXPECT_TRUE(StoredTextIs("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9mega")) << ReadSettings();
+  ReplaceText(dialog, "Stra\xC3\x9F" "e \xE2\x82\xAC 5\xC2\xBD");
+  ClickIn(dialog, kSaveX, kSaveY);
+  EXPECT_TRUE(StoredTextIs("Stra\xC3\x9F" "e \xE2\x82\xAC 5\xC2\xBD")) << ReadSettings();
+}
+
 TEST_F(Dialog, EnterClosesThroughOkWithoutStoring) {
   e2e::Process* saver = nullptr;
   const unsigned long dialog = Open(saver);

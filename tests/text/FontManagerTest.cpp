@@ -46,6 +46,20 @@ TEST_F(FontManager, CountsUsersAndTellsEachOneItLetsGo) {
   manager.Release(nullptr, &a);
 }
 
+// Codes outside the block would name lists that belong to someone else.
+TEST_F(FontManager, BuildsTheGlyphsAskedForThatLieInItsRange) {
+  TFontManager manager;
+  Client a;
+  TFontEntry* entry = Acquire(manager, &a);  // codes 32..127
+  EXPECT_TRUE(entry->GlyphBuilt.none());
+  TFontManager::BuildGlyphs(*entry, "CA\x01\xE9" "A");
+  EXPECT_EQ(2u, entry->GlyphBuilt.count());
+  EXPECT_GT(entry->GlyphMetrics['A' - 32].gmfCellIncX, 0);
+  EXPECT_GT(entry->GlyphMetrics['C' - 32].gmfCellIncX, 0);
+  EXPECT_EQ(0, entry->GlyphMetrics['B' - 32].gmfCellIncX);
+  manager.Release(entry, &a);
+}
+
 TEST_F(FontManager, ItsEndFreesTheListsAndTellsTheClients) {
   Client a;
   GLuint lists = 0;

@@ -75,6 +75,50 @@ TEST_F(SpaceText, TextsDifferingOnlyInNameCaseOrHeightShareOneEntry) {
   }
 }
 
+// Glyphs are built when a text first asks for their codes, so a text whose codes were never asked
+// for in its entry's current block must still get them.
+TEST_F(SpaceText, ATextGetsItsGlyphsWhateverTheEntryHeldBefore) {
+  TGLSpaceText& alone = AddText("Lo");
+  RenderFrame();
+  const std::size_t expected = Geometry(alone).size();
+  ASSERT_GT(expected, 0u);
+  Remove(alone);
+  struct Case {
+    const char* name;
+    std::function<TGLSpaceText&()> arrange;  // ends with the text showing "Lo"
+  };
+  const Case cases[] = {
+      {"a second text sharing the entry",
+       [&]() -> TGLSpaceText& {
+         RenderFrame();
+         return AddText("Lo");
+       }},
+      {"the text's own new string",
+       [&]() -> TGLSpaceText& {
+         TGLSpaceText& text = AddText("Hi");
+         RenderFrame();
+         text.SetText("Lo");
+         return text;
+       }},
+      {"a block made anew by the other text in a new context",
+       [&]() -> TGLSpaceText& {
+         TGLSpaceText& text = AddText("Lo");
+         RenderFrame();
+         context = std::make_unique<OffscreenGLContext>(kSize, kSize);
+         return text;
+       }},
+  };
+  for (const Case& c : cases) {
+    TGLSpaceText& first = AddText("Hi");
+    TGLSpaceText& text = c.arrange();
+    RenderFrame();
+    EXPECT_EQ(first.FontEntry(), text.FontEntry()) << c.name;
+    EXPECT_EQ(expected, Geometry(text).size()) << c.name;
+    if (&text != &first) Remove(text);
+    Remove(first);
+  }
+}
+
 TEST_F(SpaceText, EveryKeyFieldSeparatesEntries) {
   struct Case {
     const char* name;
@@ -129,6 +173,7 @@ TEST_F(SpaceText, ANewContextRebuildsTheGlyphs) {
   RenderFrame();
   EXPECT_NE(0u, text.FontEntry()->ListHandle.Handle());
   EXPECT_EQ(1, text.FontEntry()->RefCount);
+  EXPECT_FALSE(Geometry(text).empty()) << "the glyphs are built into the new block";
 }
 
 // --- errors

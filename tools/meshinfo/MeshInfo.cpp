@@ -1,7 +1,6 @@
 #include "tools/meshinfo/MeshInfo.h"
 
 #include <cctype>
-#include <cstdio>
 #include <exception>
 
 #include "formats/RegisterMeshFormats.h"
@@ -9,60 +8,70 @@
 #include "mesh/MeshErrors.h"
 #include "tools/meshinfo/Records3DS.h"
 
-std::string JsonString(const std::string& text) {
-  std::string json = "\"";
+std::string Latin1ToUtf8(const std::string& text) {
+  std::string utf8;
+  utf8.reserve(text.size());
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (byte < 0x20 || byte >= 0x80) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      json += escaped;
+    if (byte < 0x80) {
+      utf8 += c;
     } else {
-      json += c;
+      utf8 += static_cast<char>(0xC0 | (byte >> 6));
+      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
     }
   }
-  return json + "\"";
+  return utf8;
+}
+
+std::string ConsoleText(const std::string& message) {
+  std::string text;
+  text.reserve(message.size());
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const bool loneReturn = message[i] == '\r' && (i + 1 == message.size() || message[i + 1] != '\n');
+    text += loneReturn ? '\n' : message[i];
+  }
+  return text;
+}
+
+void WriteJsonLine(std::ostream& out, const JsonObject& json) {
+  out << json.dump(-1, ' ', true) << '\n';
 }
 
 namespace {
 
-void WriteFaceGroups(std::ostream& out, const TMeshObject& object) {
-  out << "[";
-  for (int i = 0; i < object.FaceGroups.Count(); ++i) {
-    const TFaceGroup& group = object.FaceGroups[i];
+JsonObject FaceGroups(const TMeshObject& object) {
+  JsonObject groups = JsonObject::array();
+  for (const TFaceGroup& group : object.FaceGroups) {
     const auto* indexList = dynamic_cast<const TFGVertexIndexList*>(&group);
-    out << (i > 0 ? ", " : "") << "{\"material\": " << JsonString(group.MaterialName) << ", \"primitive\": \""
-        << FaceGroupPrimitiveName(indexList != nullptr ? indexList->Mode : fgpTriangles)
-        << "\", \"indices\": " << (indexList != nullptr ? indexList->VertexIndices.Count() : 0) << "}";
+    groups.push_back({{"material", Latin1ToUtf8(group.MaterialName)},
+                      {"primitive", FaceGroupPrimitiveName(indexList != nullptr ? indexList->Mode : fgpTriangles)},
+                      {"indices", indexList != nullptr ? indexList->VertexIndices.Count() : 0}});
   }
-  out << "]";
+  return groups;
 }
 
-void WriteMeshObjects(std::ostream& out, const TMeshObjectList& objects) {
-  out << "[";
-  for (int i = 0; i < objects.Count(); ++i) {
-    const TMeshObject& object = objects[i];
-    out << (i > 0 ? ", " : "") << "{\"name\": " << JsonString(object.Name)
-        << ", \"positions\": " << object.Positions.Count() << ", \"normals\": " << object.Normals.Count()
-        << ", \"texCoords\": " << object.TexCoords.Count() << ", \"faceGroups\": ";
-    WriteFaceGroups(out, object);
-    out << "}";
+JsonObject MeshObjects(const TMeshObjectList& objects) {
+  JsonObject list = JsonObject::array();
+  for (const TMeshObject& object : objects) {
+    list.push_back({{"name", Latin1ToUtf8(object.Name)},
+                    {"positions", object.Positions.Count()},
+                    {"normals", object.Normals.Count()},
+                    {"texCoords", object.TexCoords.Count()},
+                    {"faceGroups", FaceGroups(object)}});
   }
-  out << "]";
+  return list;
 }
 
-void WriteAnimations(std::ostream& out, const TGLActor* actor) {
-  out << "[";
+JsonObject Animations(const TGLActor* actor) {
+  JsonObject list = JsonObject::array();
   for (int i = 0; actor != nullptr && i < actor->Animations.Count(); ++i) {
     const TActorAnimation& animation = actor->Animations[i];
-    out << (i > 0 ? ", " : "") << "{\"name\": " << JsonString(animation.Name) << ", \"reference\": \""
-        << AnimationReferenceName(animation.Reference()) << "\", \"startFrame\": " << animation.StartFrame()
-        << ", \"endFrame\": " << animation.EndFrame() << "}";
+    list.push_back({{"name", Latin1ToUtf8(animation.Name)},
+                    {"reference", AnimationReferenceName(animation.Reference())},
+                    {"startFrame", animation.StartFrame()},
+                    {"endFrame", animation.EndFrame()}});
   }
-  out << "]";
+  return list;
 }
 
 }  // namespace
@@ -83,15 +92,16 @@ std::unique_ptr<TGLBaseMesh> LoadMeshForInfo(const std::string& fileName) {
 
 void WriteMeshInfoJson(std::ostream& out, const std::string& fileName, TGLBaseMesh& mesh) {
   const auto* actor = dynamic_cast<const TGLActor*>(&mesh);
-  out << "{\"file\": " << JsonString(fileName) << ", \"meshObjects\": ";
-  WriteMeshObjects(out, mesh.MeshObjects());
-  out << ", \"bones\": " << mesh.Skeleton().BoneCount() << ", \"frames\": " << mesh.Skeleton().Frames.Count()
-      << ", \"animations\": ";
-  WriteAnimations(out, actor);
+  JsonObject info = {{"file", Latin1ToUtf8(fileName)},
+                     {"meshObjects", MeshObjects(mesh.MeshObjects())},
+                     {"bones", mesh.Skeleton().BoneCount()},
+                     {"frames", mesh.Skeleton().Frames.Count()},
+                     {"animations", Animations(actor)}};
   if (actor != nullptr)
-    out << ", \"actor\": {\"startFrame\": " << actor->StartFrame() << ", \"endFrame\": " << actor->EndFrame()
-        << ", \"currentFrame\": " << actor->CurrentFrame() << "}";
-  out << "}\n";
+    info["actor"] = {{"startFrame", actor->StartFrame()},
+                     {"endFrame", actor->EndFrame()},
+                     {"currentFrame", actor->CurrentFrame()}};
+  WriteJsonLine(out, info);
 }
 
 int RunMeshInfo(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -109,10 +119,10 @@ int RunMeshInfo(int argc, const char* const* argv, std::ostream& out, std::ostre
     WriteMeshInfoJson(out, argv[1], *mesh);
     return 0;
   } catch (const EMeshError& error) {
-    err << error.what() << "\n";
+    err << ConsoleText(error.what()) << "\n";
     if (!error.Place().empty()) err << error.Place() << "\n";
   } catch (const std::exception& error) {
-    err << error.what() << "\n";
+    err << ConsoleText(error.what()) << "\n";
   }
   return 1;
 }

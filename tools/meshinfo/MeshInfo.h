@@ -1,24 +1,36 @@
 #pragma once
 // What velmora-meshinfo prints: a model loaded the way the saver loads it, summed up as JSON.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
 #include "mesh/GLBaseMesh.h"
+
+// Keys stay in the order the tool writes them.
+using JsonObject = nlohmann::ordered_json;
 
 // An actor for .smd files, a free form for every other extension, loaded from fileName with the
 // built-in formats registered. Load errors propagate (EMeshError and the like).
 std::unique_ptr<TGLBaseMesh> LoadMeshForInfo(const std::string& fileName);
 
 // One line of JSON: {"file": ..., "meshObjects": [...], "bones": N, "frames": N,
-// "animations": [...], "actor": {...}}, "actor" only for an actor. Strings are escaped; bytes
-// above 127 are taken as Latin-1 and written as \u00XX.
+// "animations": [...], "actor": {...}}, "actor" only for an actor.
 void WriteMeshInfoJson(std::ostream& out, const std::string& fileName, TGLBaseMesh& mesh);
 
-// text as a JSON string: quotes and backslashes escaped, bytes below 32 and above 127 (taken as
-// Latin-1) written as \u00XX.
-std::string JsonString(const std::string& text);
+// Names in model files carry no encoding; each byte above 127 is taken as Latin-1, so that any
+// name makes a valid JSON string.
+std::string Latin1ToUtf8(const std::string& text);
 
-// The whole tool (FILE, or --records FILE for a 3DS file's raw records, Records3DS.h): arguments as main has them; output and errors go to out and err. Returns the
-// exit status: 0, 1 on a load error, 2 on a usage error.
+// json on one line, non-ASCII characters escaped; a NaN or an infinity is written as null.
+void WriteJsonLine(std::ostream& out, const JsonObject& json);
+
+// An error message for a terminal: a carriage return that ends no line (some 3DS messages break
+// their text with one) becomes a line break, instead of sending the cursor back over the first
+// half of the message.
+std::string ConsoleText(const std::string& message);
+
+// The whole tool (FILE, or --records FILE for a 3DS file's raw records, Records3DS.h): arguments
+// as main has them; output and errors go to out and err. Returns the exit status: 0, 1 on a load
+// error, 2 on a usage error.
 int RunMeshInfo(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -21,18 +21,21 @@ struct LoadedStore {
   LoadState state = LoadState::Absent;
 };
 
-// Reads the file with its comments. Corrupt and Unreadable say so on stderr, once per path and
-// process.
+// Reads the file with its comments; a leading UTF-8 byte-order mark is skipped. A link is followed
+// to a file of ours only. Corrupt and Unreadable say so on stderr (quoting at most a short,
+// escaped excerpt of the file), once per path and process; neither changes the file.
 LoadedStore Load(const std::string& path);
-// Writes atomically (mode 0600, creating the folder 0700). A Corrupt file is first renamed to
-// "<path>.corrupt-<seconds since epoch>"; an Unreadable one is never overwritten. False on any
-// failure.
+// Writes atomically as a ReplacementFile (a new file 0600, the folder made 0700), through a link
+// to its target. A Corrupt file is renamed to "<path>.corrupt-<seconds since epoch>" first, and
+// the message says so; an Unreadable one is never overwritten. False on any failure, with the
+// reason on stderr.
 bool Save(const LoadedStore& store, const std::string& path);
 
 bool HasGroup(const LoadedStore& store, const std::string& group);
 // Adds an empty group (no keys) when it is missing.
 void AddGroup(LoadedStore& store, const std::string& group);
-// The stored text of a key, unescaped; none when absent or not valid UTF-8.
+// The stored text of a key, unescaped; none when absent. Bytes that are not UTF-8, and a backslash
+// that starts no escape, come back as they are.
 std::optional<std::string> GetString(const LoadedStore& store, const std::string& group, const std::string& key);
 bool HasKey(const LoadedStore& store, const std::string& group, const std::string& key);
 void SetString(LoadedStore& store, const std::string& group, const std::string& key, const std::string& value);

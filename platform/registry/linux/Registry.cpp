@@ -26,7 +26,10 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   if (!registry_store::HasGroup(store, key)) {
     if (!canCreate) return false;
     registry_store::AddGroup(store, key);
-    if (!registry_store::Save(store, storePath_)) return false;
+    // Only a write of a value may set a file that does not parse aside; opening a key to read it
+    // leaves the file as it is, and the write makes the key.
+    const bool readOnly = store.state == registry_store::LoadState::Corrupt;
+    if (!readOnly && !registry_store::Save(store, storePath_)) return false;
   }
   currentKey_ = key;
   return true;

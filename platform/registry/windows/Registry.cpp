@@ -107,7 +107,7 @@ std::optional<std::string> TRegistry::RawValue(const std::string& name) const {
       std::memcpy(&value, data.data(), sizeof value);
       return registry_value::EncodeInteger(static_cast<std::int32_t>(value));
     }
-    return std::string("hex:");
+    return std::nullopt;
   }
 }
 

@@ -4,7 +4,6 @@
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -12,6 +11,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/linux/Native.h"
 #include "platform/gl/GLContext.h"
+#include "platform/viewer/FramePacer.h"
 #include "platform/viewer/FrameRateMeter.h"
 #include "platform/viewer/linux/VerticalSync.h"
 
@@ -42,13 +42,13 @@ class ViewerWindow : public Fl_Gl_Window, public TNativeControl {
   ~ViewerWindow() override { StopStepping(); }
 
   TGLCadencer* cadencer = nullptr;
-  int frameRateCap = 0;
+  TFramePacer pacer;
   bool showFrameRate = false;
 
   void SetFrameRateCap(int framesPerSecond) {
-    const bool stepping = Fl::has_idle(Step, this) || Fl::has_timeout(PacedStep, this);
+    const bool stepping = Fl::has_timeout(Step, this) || awaitingFrame_;
     StopStepping();
-    frameRateCap = std::max(framesPerSecond, 0);
+    pacer.SetFrameRateCap(framesPerSecond);
     if (stepping) StartStepping();
   }
 
@@ -63,6 +63,12 @@ class ViewerWindow : public Fl_Gl_Window, public TNativeControl {
     if (showFrameRate) {
       meter_.FrameDrawn(start, SteadySeconds() - start);
       DrawFrameRate();
+    }
+    // Only the frame a step asked for schedules the next step: an exposed window's extra frames
+    // must not add steps.
+    if (awaitingFrame_) {
+      awaitingFrame_ = false;
+      Fl::add_timeout(pacer.DelayAfterFrame(SteadySeconds()), Step, this);
     }
   }
 
@@ -91,34 +97,29 @@ class ViewerWindow : public Fl_Gl_Window, public TNativeControl {
   }
 
  private:
+  // One step, then its frame; the frame schedules the next step (draw). A timer that catches up
+  // on missed periods, or an idle callback, would step many times for each frame drawn.
   void StartStepping() {
     StopStepping();
-    if (frameRateCap > 0) {
-      Fl::add_timeout(1.0 / frameRateCap, PacedStep, this);
-    } else {
-      Fl::add_idle(Step, this);
-    }
+    pacer.Start(SteadySeconds());
+    Fl::add_timeout(0, Step, this);
   }
 
   void StopStepping() {
-    Fl::remove_idle(Step, this);
-    Fl::remove_timeout(PacedStep, this);
+    Fl::remove_timeout(Step, this);
+    awaitingFrame_ = false;
   }
 
   static void Step(void* self) {
     auto* window = static_cast<ViewerWindow*>(self);
+    window->awaitingFrame_ = true;
     if (window->cadencer != nullptr) Application().Guarded([window] { window->cadencer->Progress(); });
-    if (window->showFrameRate) window->redraw();
+    window->redraw();
   }
 
-  // Repeating from the due time rather than from now keeps the cadence when a step runs late.
-  static void PacedStep(void* self) {
-    Fl::repeat_timeout(1.0 / static_cast<ViewerWindow*>(self)->frameRateCap, PacedStep, self);
-    Step(self);
-  }
-
-  // Over the finished frame, in window pixels; every state the scene's state cache knows of is
-  // pushed and restored, so the cache still tells the truth afterwards.
+  // Over the finished frame, in window pixels at the bottom-left corner, clear of the clock that
+  // rises from the top-left; every state the scene's state cache knows of is pushed and restored,
+  // so the cache still tells the truth afterwards.
   void DrawFrameRate() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
@@ -138,7 +139,7 @@ class ViewerWindow : public Fl_Gl_Window, public TNativeControl {
     std::istringstream words(meter_.Text());
     float x = 6;
     for (std::string word; words >> word; x += gl_width(word.c_str()) + gl_width("n")) {
-      gl_draw(word.c_str(), static_cast<int>(x), h() - 18);
+      gl_draw(word.c_str(), static_cast<int>(x), 8);
     }
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
@@ -150,6 +151,7 @@ class ViewerWindow : public Fl_Gl_Window, public TNativeControl {
   TGLSceneViewer& viewer_;
   GLContextId contextId_ = 0;
   TFrameRateMeter meter_;
+  bool awaitingFrame_ = false;
 };
 
 ViewerWindow& WindowOf(const TGLSceneViewer& viewer) { return dynamic_cast<ViewerWindow&>(viewer.Native()); }
@@ -174,6 +176,6 @@ void TGLSceneViewer::SetCadencer(TGLCadencer* cadencer) { WindowOf(*this).cadenc
 
 void TGLSceneViewer::SetFrameRateCap(int framesPerSecond) { WindowOf(*this).SetFrameRateCap(framesPerSecond); }
 
-int TGLSceneViewer::FrameRateCap() const { return WindowOf(*this).frameRateCap; }
+int TGLSceneViewer::FrameRateCap() const { return WindowOf(*this).pacer.FrameRateCap(); }
 
 void TGLSceneViewer::SetShowFrameRate(bool show) { WindowOf(*this).showFrameRate = show; }

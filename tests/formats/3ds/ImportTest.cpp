@@ -335,6 +335,47 @@ TEST_F(ImportMaterials, SelfIlluminationMapsBecomeLightmapsWithCoordinates) {
   mesh.SetLightmapLibrary(nullptr);
 }
 
+// Exporters write material groups with no faces in every object, and one group with an empty
+// name and all faces in files without materials. Neither uses a material; a group with faces
+// naming a material that is missing still fails the file.
+TEST_F(ImportMaterials, GroupsWithoutFacesOrWithoutANameUseNoMaterial) {
+  const Bytes gold = MaterialEntry("Gold", {Color24Chunk(0xA020, 255, 204, 0)});
+  const Bytes twoFaces = PointArray({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0});
+  struct Case {
+    const char* name;
+    Bytes file;
+    std::vector<std::string> groups;  // material names; none: the import fails
+    int libraryMaterials;
+  };
+  const Case cases[] = {
+      {"empty-named group without faces beside a real one",
+       SceneFile({gold, MeshObject("A", {twoFaces, FaceArray({0, 1, 2, 1, 3, 2}, {MaterialGroup("", {}), MaterialGroup("Gold", {0, 1})})}),
+                  MeshObject("B", {kTriangle, FaceArray({0, 1, 2}, {MaterialGroup("", {})})})}),
+       {"", "Gold", ""}, 1},
+      {"one empty-named group with every face and no material",
+       SceneFile({MeshObject("A", {twoFaces, FaceArray({0, 1, 2, 1, 3, 2}, {MaterialGroup("", {0, 1})})})}), {""}, 0},
+      {"missing material without faces", SceneFile({MeshObject("A", {kTriangle, FaceArray({0, 1, 2}, {MaterialGroup("Lost", {})})})}),
+       {""}, 0},
+      {"missing material with faces", SceneFile({MeshObject("A", {kTriangle, FaceArray({0, 1, 2}, {MaterialGroup("Lost", {0})})})}), {}, 0},
+  };
+  for (const Case& c : cases) {
+    TGLFreeForm model;
+    TGLMaterialLibrary materials;
+    model.SetMaterialLibrary(&materials);
+    std::vector<std::string> groups;
+    try {
+      Load(model, c.file);
+      for (const TMeshObject& object : model.MeshObjects())
+        for (const TFaceGroup& group : object.FaceGroups) groups.push_back(group.MaterialName);
+    } catch (const EAssertionFailed&) {
+      groups.clear();
+    }
+    EXPECT_EQ(c.groups, groups) << c.name;
+    EXPECT_EQ(c.libraryMaterials, materials.Count()) << c.name;
+    model.SetMaterialLibrary(nullptr);
+  }
+}
+
 TEST_F(ImportMaterials, EveryMaterialGroupNamesItsLibraryMaterial) {
   mesh.SkipMissingTextures = true;
   Load(mesh, EverythingFile());

@@ -74,7 +74,8 @@ TEST(SmdFields, SplitAtBlanksAndCommasWithQuotes) {
       {"1,2 , 3", {"1", "2", "3"}},
       {"1,,3", {"1", "", "3"}},
       {"1,2,", {"1", "2", ""}},
-      {"1, ", {"1", ""}},
+      {"1, ", {"1"}},
+      {"1 ,", {"1", ""}},
       {"\"\"", {""}},
       {"", {}},
   };
@@ -268,8 +269,6 @@ TEST(SmdReaderErrors, EachMalformedFileGetsItsMessageAndPlace) {
        "stripe.smd, line 13"},
       {"parent declared later", "version 1\nnodes\n0 \"a\" 1\n1 \"b\" -1\nend\ntriangles\n",
        "Bone 0 names parent 1, which is not declared before it", "stripe.smd, line 3"},
-      {"bone declared twice", "version 1\nnodes\n0 \"a\" -1\n0 \"b\" -1\nend\ntriangles\n", "Bone 0 is declared twice",
-       "stripe.smd, line 4"},
       {"vertex bone missing", SmdModel(SmdTriangle("A", 7)),
        "Vertex bound to bone 7, which the skeleton does not have", "stripe.smd, line 13"},
       {"no frame block", nodes + "skeleton\nend\ntriangles\n" + SmdTriangle("A") + "end\n",
@@ -370,6 +369,40 @@ TEST(SmdReader, ReadsBonesFramesAndSharedVertices) {
   EXPECT_EQ(1, object.BindPoseMeshCount());
 }
 
+// A parent or a vertex naming a repeated id gets the bone the depth-first search meets first,
+// which need not be the one declared first; posing must carry the vertex with that same bone.
+TEST(SmdReader, ARepeatedBoneIdNamesTheFirstBoneOfTheDepthFirstSearch) {
+  struct Case {
+    const char* name;
+    const char* nodes;
+    const char* parent;  // of the bone named "child"
+  };
+  // Five bones in each case, ids 0 to 3.
+  const Case cases[] = {
+      {"two roots", "0 \"a\" -1\n0 \"b\" -1\n1 \"child\" 0\n2 \"c\" -1\n3 \"d\" -1\n", "a"},
+      {"under its twin", "0 \"a\" -1\n0 \"b\" 0\n1 \"child\" 0\n2 \"c\" -1\n3 \"d\" -1\n", "a"},
+      {"later twin in an earlier branch", "0 \"a\" -1\n1 \"b\" -1\n2 \"x\" 1\n2 \"y\" 0\n3 \"child\" 2\n", "y"},
+  };
+  for (const Case& c : cases) {
+    // Every bone id sits somewhere else, so the twins' global matrices differ.
+    const std::string text = std::string("version 1\nnodes\n") + c.nodes +
+                             "end\nskeleton\ntime 0\n0 1 0 0 0 0 0\n1 0 5 0 0 0.5 0\n2 0 0 1 0.5 0 0\n"
+                             "3 0 0 2 0 0 0\nend\ntriangles\n" +
+                             SmdTriangle("A", 3) + SmdTriangle("A", 2) + SmdTriangle("A", 0) + "end\n";
+    TGLActor actor;
+    LoadSmd(actor, text);
+    const TSkeletonBone* child = actor.Skeleton().BoneByName("child");
+    ASSERT_NE(nullptr, child) << c.name;
+    EXPECT_EQ(c.parent, dynamic_cast<const TSkeletonBone&>(child->Owner()).Name) << c.name;
+    auto& object = dynamic_cast<TSkeletonMeshObject&>(actor.MeshObjects()[0]);
+    const TAffineVectorList read = object.Positions;
+    actor.Skeleton().PoseMeshes(false);
+    for (int v = 0; v < read.Count(); ++v)
+      for (std::size_t axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(read[v][axis], object.Positions[v][axis], 1e-5f) << c.name << ", vertex " << v;
+  }
+}
+
 TEST(SmdReader, CornersDifferingOnlyInTextureShareAVertex) {
   TGLFreeForm mesh;
   LoadSmd(mesh, SmdModel("A\n0 1 1 1 0 0 1 0 0\n0 1 1 1 0 0 1 0.5 0.5\n0 2 2 2 0 0 1 0 0\n"));
@@ -412,6 +445,7 @@ TEST(SmdReader, TwelveFieldLinesBindToTheFirstLinksBone) {
       {"0 1 0 0 0 0 1 0 0 1 5 0.25", 5},
       {"0 1 0 0 0 0 1 0 0 2 5 0.5 0 0.5", 5},
       {"5 1 0 0 0 0 1 0 0 0 0", 5},  // 11 fields: field 0 counts
+      {"0 1 0 0 0 0 1 0 0 1 1, ", 0},  // the comma's trailing blank adds no twelfth field
       {"0 1 0 0 0 0 1 0 0", 0},
   };
   for (const Case& c : cases) {
@@ -430,6 +464,10 @@ TEST(SmdReader, FramesArePaddedWithZerosUpToTheBoneCount) {
   TGLActor actor;
   LoadSmd(actor, SmdModel(SmdTriangle("A")));
   AddSmd(actor, "version 1\nnodes\nend\nskeleton\nend\n");  // nothing to add but an animation
+  EXPECT_EQ(1, actor.Skeleton().Frames.Count());
+  ASSERT_EQ(2, actor.Animations.Count());
+  EXPECT_EQ(0, actor.Animations[1].StartFrame());
+  EXPECT_EQ(0, actor.Animations[1].EndFrame());
   TGLActor padded;
   LoadSmd(padded, text + "triangles\n" + SmdTriangle("A") + "end\n");
   const TSkeletonFrame& first = padded.Skeleton().Frames[0];

@@ -292,7 +292,8 @@ TEST(ImageWriteErrors, UnwritablePathIsNamed) {
       codec.write(path, image_test::MakeScrambled(2, 2, 3));
       ADD_FAILURE() << "no error";
     } catch (const ImageError& error) {
-      EXPECT_EQ(std::string(error.what()), path + ": cannot create file: No such file or directory");
+      EXPECT_EQ(std::string(error.what()), path + ": cannot make a new file in " + dir.File("no-such-folder") +
+                                              " (No such file or directory)");
     }
   }
 }

@@ -30,6 +30,21 @@ TEST_F(RenderOrder, BlendedChildrenDrawAfterOpaqueOnesFarthestFirst) {
             drawn);
 }
 
+// Enough of them that a sort which does not keep equal items in order would show it.
+TEST_F(RenderOrder, EquallyFarBlendedChildrenKeepTheirChildOrder) {
+  std::vector<int> drawn;
+  for (int index = 0; index < 40; ++index) {
+    auto& shape = scene.Objects().AddNewChild<TestShape>();
+    shape.Material.BlendingMode = bmTransparency;
+    shape.SetPosition({index % 2 == 0 ? 1.0f : -1.0f, 0, 0});  // mirrored: equally far from the eye
+    shape.Draw = [&drawn, index] { drawn.push_back(index); };
+  }
+  RenderFrame();
+  std::vector<int> childOrder(40);
+  for (int index = 0; index < 40; ++index) childOrder[static_cast<std::size_t>(index)] = index;
+  EXPECT_EQ(childOrder, drawn);
+}
+
 TEST_F(RenderOrder, CompiledObjectsReplayTheirListUntilTheirStructureChanges) {
   int builds = 0;
   auto& shape = scene.Objects().AddNewChild<TestShape>();

@@ -2,7 +2,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "tests/formats/smd/SmdFixtures.h"
@@ -12,19 +14,27 @@
 namespace {
 
 TEST(MeshInfo, SumsUpAnActorInTheAgreedShape) {
-  const std::string path = WriteFile("info_strip.smd", SmdModel(SmdTriangle("a\"b.bmp") + SmdTriangle("c")));
+  const std::string path = WriteFile("info_strip.smd", SmdModel(SmdTriangle("a\"b.bmp") + SmdTriangle("c\xe9")));
   const ToolRun run = RunTool({path.c_str()});
   EXPECT_EQ(0, run.status);
   EXPECT_EQ("", run.err);
+  EXPECT_EQ(1, std::count(run.out.begin(), run.out.end(), '\n')) << "one line";
   const std::string animation = path.substr(0, path.find('.'));
-  EXPECT_EQ("{\"file\": \"" + path +
-                "\", \"meshObjects\": [{\"name\": \"\", \"positions\": 3, \"normals\": 3, \"texCoords\": 6, "
-                "\"faceGroups\": [{\"material\": \"a\\\"b.bmp\", \"primitive\": \"fgpTriangles\", \"indices\": 3}, "
-                "{\"material\": \"c\", \"primitive\": \"fgpTriangles\", \"indices\": 3}]}], \"bones\": 2, "
-                "\"frames\": 1, \"animations\": [{\"name\": \"" + animation +
-                "\", \"reference\": \"aarSkeleton\", \"startFrame\": 0, \"endFrame\": 0}], "
-                "\"actor\": {\"startFrame\": 0, \"endFrame\": -1, \"currentFrame\": 0}}\n",
-            run.out);
+  const nlohmann::json expected = {
+      {"file", path},
+      {"meshObjects",
+       {{{"name", ""},
+         {"positions", 3},
+         {"normals", 3},
+         {"texCoords", 6},
+         {"faceGroups",
+          {{{"material", "a\"b.bmp"}, {"primitive", "fgpTriangles"}, {"indices", 3}},
+           {{"material", "c\u00e9"}, {"primitive", "fgpTriangles"}, {"indices", 3}}}}}}},
+      {"bones", 2},
+      {"frames", 1},
+      {"animations", {{{"name", animation}, {"reference", "aarSkeleton"}, {"startFrame", 0}, {"endFrame", 0}}}},
+      {"actor", {{"startFrame", 0}, {"endFrame", -1}, {"currentFrame", 0}}}};
+  EXPECT_EQ(expected, nlohmann::json::parse(run.out));
 }
 
 TEST(MeshInfo, LoadErrorsGoToStderrWithStatusOne) {

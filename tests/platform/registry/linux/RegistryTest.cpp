@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -33,6 +34,12 @@ class RegistryFile : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
+  std::set<std::string> Names(const std::string& folder) const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+  }
+  std::string Folder() const { return fs::path(path_).parent_path().string(); }
   TRegistry OpenedAt(const std::string& key) {
     TRegistry registry(path_);
     EXPECT_TRUE(registry.OpenKey(key, true));
@@ -73,7 +80,7 @@ TEST_F(RegistryFile, ReadingTheWrongTypeNamesTheValue) {
   };
   const Case cases[] = {
       {"Hello", true, false},          {"dword:00000001", false, true}, {"dword:1", false, false},
-      {"dword:0000000g", false, false}, {"hex:01,02", false, false},     {"qword:0000000000000001", false, false},
+      {"dword:0000000g", false, false}, {"hex:01,02", true, false},      {"qword:0000000000000001", true, false},
       {"\"dword:00000001\"", true, false},
   };
   for (const Case& c : cases) {
@@ -86,9 +93,26 @@ TEST_F(RegistryFile, ReadingTheWrongTypeNamesTheValue) {
   }
 }
 
-TEST_F(RegistryFile, InvalidUtf8IsNotAString) {
-  WriteFile("[K]\nV=\xff\xfe\n");
-  EXPECT_EQ(ErrorText([&] { OpenedAt("K").ReadString("V"); }), "Invalid data type for 'V'");
+TEST_F(RegistryFile, ValuesAsAPersonTypesThemAreStrings) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"go:team", "go:team"},
+      {"http://example.org", "http://example.org"},
+      {"mailto:me@example.org", "mailto:me@example.org"},
+      {"C:\\path", "C:\\path"},  // a backslash GKeyFile does not know
+      {"C:\\", "C:\\"},
+      {"tab\\there", "tab\there"},  // one it knows
+      {"12:30", "12:30"},
+      {"note: hi", "note: hi"},
+      {"DWORD:00000001", "DWORD:00000001"},
+      {"hex(2):41,00", "hex(2):41,00"},
+      {"\"in quotes\"", "in quotes"},
+      {"Gr\xfc\xdf" "e", "Gr\xfc\xdf" "e"},  // Latin-1, not UTF-8: the bytes as they are
+      {"\xff\\s\xfe", "\xff \xfe"},
+  };
+  for (const auto& [typed, read] : cases) {
+    WriteFile(std::string("[K]\nV=") + typed + "\n");
+    EXPECT_EQ(OpenedAt("K").ReadString("V"), read) << typed;
+  }
 }
 
 TEST_F(RegistryFile, OpeningWithoutCreatingLeavesNoFile) {
@@ -138,6 +162,77 @@ TEST_F(RegistryFile, ACorruptFileReadsAsEmptyAndIsMovedAsideOnWrite) {
   EXPECT_EQ(asideCount, 1);
 }
 
+TEST_F(RegistryFile, ReadingAFileThatDoesNotParseLeavesItAsItIs) {
+  const std::string corrupt = "this is not a key file\n";
+  WriteFile(corrupt);
+  {
+    TRegistry registry = OpenedAt("Software\\Drennick");
+    EXPECT_FALSE(registry.ValueExists("Text"));
+    EXPECT_EQ(ErrorText([&] { registry.ReadString("Text"); }), "Invalid data type for 'Text'");
+  }
+  EXPECT_EQ(FileText(), corrupt);
+  EXPECT_EQ(Names(Folder()), std::set<std::string>{"registry.ini"});
+  ::testing::internal::CaptureStderr();
+  OpenedAt("Software\\Drennick").WriteString("Text", "saved");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("moved the settings file that does not parse to " + path_ + ".corrupt-"), std::string::npos)
+      << said;
+}
+
+TEST_F(RegistryFile, AByteOrderMarkReadsAsNothing) {
+  WriteFile("\xEF\xBB\xBF[Software\\Drennick]\nText=kept\nOther=1\n");
+  EXPECT_EQ(OpenedAt("Software\\Drennick").ReadString("Text"), "kept");
+  OpenedAt("Another\\Key");
+  OpenedAt("Software\\Drennick").WriteString("Other", "2");
+  EXPECT_EQ(OpenedAt("Software\\Drennick").ReadString("Text"), "kept");
+  EXPECT_EQ(Names(Folder()), std::set<std::string>{"registry.ini"});
+}
+
+TEST_F(RegistryFile, ALinkToTheUsersOwnFileIsWrittenThroughAndStaysALink) {
+  const std::string dotfiles = dir_ + "/dotfiles";
+  fs::create_directories(dotfiles);
+  fs::create_directories(Folder());
+  std::ofstream(dotfiles + "/registry.ini") << "[Software\\Drennick]\nText=old\n";
+  fs::create_symlink(dotfiles + "/registry.ini", path_);
+  OpenedAt("Software\\Drennick").WriteString("Text", "new");
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_EQ(OpenedAt("Software\\Drennick").ReadString("Text"), "new");
+  EXPECT_EQ(Names(dotfiles), std::set<std::string>{"registry.ini"});
+  EXPECT_EQ(Names(Folder()), std::set<std::string>{"registry.ini"});
+}
+
+TEST_F(RegistryFile, AReadOnlyFileOrAnotherUsersFileIsNeverWritten) {
+  const std::string content = "[Software\\Drennick]\nText=theirs\n";
+  struct Case {
+    const char* name;
+    bool (*make)(const std::string& path, const std::string& other);  // false: not possible here
+  };
+  const Case cases[] = {
+      {"read-only file", [](const std::string& path, const std::string&) { return chmod(path.c_str(), 0400) == 0; }},
+      {"link to another user's file",
+       [](const std::string& path, const std::string& other) {
+         fs::rename(path, other);
+         fs::create_symlink(other, path);
+         return lchown(other.c_str(), 65534, 65534) == 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ + "/velmora");
+    WriteFile(content);
+    const std::string other = dir_ + "/other.ini";
+    if (!c.make(path_, other)) {
+      std::cout << "skipped: cannot make a " << c.name << " here\n";
+      continue;
+    }
+    TRegistry registry(path_);
+    registry.OpenKey("Software\\Drennick", true);
+    EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", "mine"); }), "Failed to set data for 'Text'");
+    EXPECT_EQ(FileText(), content);
+    fs::remove(other);
+  }
+}
+
 TEST_F(RegistryFile, AStoreThatCannotBeReadIsNeverOverwritten) {
   fs::create_directories(path_);  // a folder where the file should be
   TRegistry registry(path_);
@@ -172,6 +267,8 @@ TEST_F(RegistryFile, AWriterKilledMidSaveLeavesTheOldOrTheNewText) {
     const std::string text = OpenedAt("K").ReadString("Text");
     EXPECT_TRUE(text == "old text" || text == std::string(4000, 'n')) << "round " << round << ": " << text.size();
   }
+  OpenedAt("K").WriteString("Text", "after the kills");
+  EXPECT_EQ(Names(Folder()), std::set<std::string>{"registry.ini"}) << "the killed writers' temporaries are gone";
 }
 
 TEST(RegistryStorePath, FollowsXdgConfigHomeAndFallsBackToHome) {

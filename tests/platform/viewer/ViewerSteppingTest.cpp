@@ -1,0 +1,66 @@
+// A shown viewer steps its frame driver once for each frame it draws, capped or not: a real
+// window, so it needs an X display (the test command gives it one).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/app/Application.h"
+#include "platform/app/Form.h"
+#include "platform/app/Timer.h"
+#include "platform/scene/GLCadencer.h"
+#include "platform/scene/GLCamera.h"
+#include "platform/viewer/GLSceneViewer.h"
+
+namespace {
+
+// Counts the frames the viewer draws.
+class FrameCounter : public TGLBaseSceneObject {
+ public:
+  FrameCounter() { SetObjectStyle(osDirectDraw); }
+  int frames = 0;
+  void BuildList(TRenderContextInfo&) override { ++frames; }
+};
+
+struct SteppingRun {
+  int steps = 0;
+  int frames = 0;
+};
+
+// Shows a viewer for about one second.
+SteppingRun RunViewer(int frameRateCap) {
+  TGLScene scene;
+  auto& camera = scene.Objects().AddNewChild<TGLCamera>();
+  auto& counter = scene.Objects().AddNewChild<FrameCounter>();
+  TGLCadencer cadencer(&scene);
+  SteppingRun run;
+  cadencer.SetOnProgress([&run](double, double) { ++run.steps; });
+  cadencer.SetEnabled(true);
+
+  TForm form(0, 0, 160, 120, "stepping");
+  auto* viewer = new TGLSceneViewer(form, {0, 0, 160, 120}, scene, &camera);
+  viewer->SetCadencer(&cadencer);
+  viewer->SetFrameRateCap(frameRateCap);
+  TTimer stop;
+  stop.SetInterval(1000);
+  stop.OnTimer = [&form] { form.Close(); };
+  stop.SetEnabled(true);
+  form.ShowModal();
+  stop.SetEnabled(false);
+  run.frames = counter.frames;
+  return run;
+}
+
+TEST(ViewerStepping, OneStepForEachDrawnFrame) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (DISPLAY is unset)";
+  Application().Initialize();
+  for (const int cap : {0, 25}) {
+    const SteppingRun run = RunViewer(cap);
+    EXPECT_GT(run.steps, 5) << "cap " << cap;
+    // The first frame may come from the window being shown, before any step; a step may be
+    // pending when the form closes.
+    EXPECT_LE(std::abs(run.steps - run.frames), 2) << "cap " << cap << ": " << run.steps << " steps, " << run.frames
+                                                     << " frames";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// What `velmora --snapshot` does to the files around it: the path it is given and the settings
+// file it reads. Real runs of the program, no X server.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EndToEnd.h"
+#include "tests/support/ScopedTemp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t kUnprivileged = 65534;
+
+std::string Text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class SnapshotFiles : public ::testing::Test {
+ protected:
+  SnapshotFiles() { chmod(folder_.Path().c_str(), 0755); }
+
+  // The snapshot run's exit status (-1: still running after a minute) and its output in log_.
+  int Snapshot(const std::string& target, const std::vector<std::string>& runAs = {}) {
+    std::vector<std::string> argv = runAs;
+    for (const char* word : {VELMORA_BINARY, "--snapshot"}) argv.push_back(word);
+    argv.push_back(target);
+    argv.push_back("--size");
+    argv.push_back("64x48");
+    const std::string logFile = Path("run.log");
+    fs::remove(logFile);
+    e2e::Process run(argv, {"PATH=/usr/bin:/bin", "HOME=" + Path("home"), "XDG_CONFIG_HOME=" + Path("config")},
+                     logFile);
+    const std::optional<int> status = run.WaitExit(60);
+    log_ = run.Log();
+    fs::remove(logFile);
+    return status.value_or(-1);
+  }
+  std::string Path(const std::string& name) const { return folder_.Path() + "/" + name; }
+  std::set<std::string> Names(const std::string& folder) const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  test_support::ScopedTempFolder folder_{"velmora-snapshot-files"};
+  std::string log_;
+};
+
+TEST_F(SnapshotFiles, ATargetThatIsNotARegularFileIsRefusedAndLeftAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    bool (*stillThere)(const std::string& path);
+  };
+  const Case cases[] = {
+      {"fifo", [](const std::string& path) { mkfifo(path.c_str(), 0600); },
+       [](const std::string& path) { return fs::is_fifo(path); }},
+      {"folder", [](const std::string& path) { fs::create_directory(path); },
+       [](const std::string& path) { return fs::is_directory(path); }},
+      {"link to a fifo",
+       [](const std::string& path) {
+         mkfifo((path + "-target").c_str(), 0600);
+         fs::create_symlink(path + "-target", path);
+       },
+       [](const std::string& path) { return fs::is_symlink(path) && fs::is_fifo(path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = Path(c.name);
+    c.make(target);
+    EXPECT_EQ(Snapshot(target), 1) << log_;
+    EXPECT_NE(log_.find(target + ": is not a regular file; it was left alone"), std::string::npos) << log_;
+    EXPECT_TRUE(c.stillThere(target));
+  }
+}
+
+TEST_F(SnapshotFiles, AReadOnlyFileOrFolderKeepsWhatItHeld) {
+  fs::create_directory(Path("shots"));
+  std::ofstream(Path("shots/kept.png")) << "the user's picture";
+  std::ofstream(Path("read-only.png")) << "the user's picture";
+  chmod(Path("read-only.png").c_str(), 0444);
+  // The folder's permissions bind every user but root, so the run drops to an unprivileged user.
+  std::vector<std::string> runAs;
+  if (geteuid() == 0) {
+    runAs = {"setpriv", "--reuid=" + std::to_string(kUnprivileged), "--regid=" + std::to_string(kUnprivileged),
+             "--clear-groups"};
+    for (const char* name : {"shots", "shots/kept.png", "read-only.png"}) {
+      ASSERT_EQ(chown(Path(name).c_str(), kUnprivileged, kUnprivileged), 0) << name;
+    }
+  }
+  chmod(Path("shots").c_str(), 0555);
+
+  EXPECT_EQ(Snapshot(Path("shots/kept.png"), runAs), 1) << log_;
+  EXPECT_NE(log_.find("cannot make a new file in " + Path("shots") + " (Permission denied)"), std::string::npos) << log_;
+  EXPECT_EQ(Snapshot(Path("shots/new.png"), runAs), 1) << log_;
+  EXPECT_EQ(Text(Path("shots/kept.png")), "the user's picture");
+  EXPECT_EQ(Names(Path("shots")), std::set<std::string>{"kept.png"});
+
+  EXPECT_EQ(Snapshot(Path("read-only.png"), runAs), 1) << log_;
+  EXPECT_NE(log_.find(Path("read-only.png") + ": is read-only; it was left alone"), std::string::npos) << log_;
+  EXPECT_EQ(Text(Path("read-only.png")), "the user's picture");
+}
+
+TEST_F(SnapshotFiles, ASettingsFileThatDoesNotParseIsLeftAsItIsAndQuotedShortAndEscaped) {
+  fs::create_directories(Path("config/velmora"));
+  const std::string settings = Path("config/velmora/registry.ini");
+  const std::string garbage = "\x1b[2J\x1b]0;owned\x07" + std::string(100000, 'z') + "\xff\xfe\n[unclosed\n";
+  std::ofstream(settings, std::ios::binary) << garbage;
+
+  EXPECT_EQ(Snapshot(Path("shot.png")), 0) << log_;
+  EXPECT_EQ(Text(settings), garbage);
+  EXPECT_EQ(Names(Path("config/velmora")), std::set<std::string>{"registry.ini"}) << "nothing moved aside";
+  EXPECT_NE(log_.find("does not parse"), std::string::npos) << log_;
+  EXPECT_NE(log_.find("\\x1b[2J"), std::string::npos) << log_;
+  EXPECT_EQ(log_.find('\x1b'), std::string::npos) << "an escape code reached the terminal";
+  EXPECT_EQ(log_.find('\xff'), std::string::npos);
+  EXPECT_LT(log_.size(), 600u) << log_;
+}
+
+}  // namespace
