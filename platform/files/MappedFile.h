@@ -6,7 +6,11 @@
 // (odd or a whole number of pages): a scanner may look a few bytes ahead, or stop at a zero,
 // without checking the end first. The mapping is private and read-only: writes to the file made
 // while it is mapped may or may not show, and a file truncated while mapped makes reads of the
-// lost pages fault (SIGBUS), as with any file mapping.
+// lost pages fault, as with any file mapping.
+//
+// Backends: linux/ maps the file into a reservation one page longer; windows/ maps a view when
+// the file's last page leaves room for the padding and otherwise reads the file into a padded
+// region of its own (a file mapping on Windows cannot reach past the file's end).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,7 +22,8 @@ class MappedFile {
 
   // The file at path mapped whole, or none when it cannot be mapped: it does not exist or cannot
   // be opened, it is not a regular file (a pipe, a device, a folder), it tells a size of 0 (empty,
-  // or a /proc file whose size says nothing), or the system refuses the mapping. A caller then reads the file as a stream, which reports why it cannot be opened.
+  // or a /proc file whose size says nothing), or the system refuses the mapping. A caller then
+  // reads the file as a stream, which reports why it cannot be opened.
   static std::optional<MappedFile> Open(const std::string& path);
 
   MappedFile(MappedFile&& other) noexcept;
@@ -34,11 +39,9 @@ class MappedFile {
  private:
   MappedFile(const char* region, std::size_t regionSize, std::size_t fileSize)
       : region_(region), regionSize_(regionSize), text_(region, fileSize) {}
-  // The file open as fd, which stays open and the caller's.
-  static std::optional<MappedFile> Map(int fd);
   void Release() noexcept;
 
-  const char* region_ = nullptr;  // the whole reservation, unmapped on destruction
+  const char* region_ = nullptr;  // the whole region, given back on destruction
   std::size_t regionSize_ = 0;
   std::string_view text_;
 };

@@ -16,6 +16,10 @@ namespace image_io {
 // The whole content of a regular file.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 
+// A file descriptor open for reading bytes as they are, not inherited by child processes; -1 with
+// errno set when the file cannot be opened. Each backend opens its own way.
+int OpenForReading(const std::string& path);
+
 // Throws unless 1 <= width, height <= kMaxImageSide. Takes wide integers so a decoder's header
 // field (unsigned, possibly 32-bit) is checked before any narrowing.
 void CheckDimensions(std::uint64_t width, std::uint64_t height, const std::string& source);
@@ -24,6 +28,9 @@ void CheckDimensions(std::uint64_t width, std::uint64_t height, const std::strin
 // its size and channels call for. format names the file type in the message ("PNG").
 void CheckImageForWriting(const Image& image, const std::string& path, const char* format,
                           std::initializer_list<int> allowedChannels);
+
+// Throws unless 1 <= quality <= 100.
+void CheckJpegQuality(int quality, const std::string& path);
 
 // A ReplacementFile for an image: path keeps its old content (or stays absent) unless Commit()
 // succeeds, and a path that is not a regular file is refused before anything is written.

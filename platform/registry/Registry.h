@@ -1,5 +1,10 @@
 #pragma once
-// The current user's registry, kept in a GLib key file: one group per key path
+// The current user's registry. On Windows it is the real one (windows/): key paths open under
+// HKEY_CURRENT_USER, strings are REG_SZ and integers REG_DWORD, and a value of any other type is
+// of a type this program neither reads nor writes. Strings cross this interface as UTF-8 on both
+// systems.
+//
+// On Linux (linux/) it is kept in a GLib key file: one group per key path
 // ("[Software\Drennick]"), one key per value.
 //
 // Values keep the registry's types the way .reg files write them: a string is stored as itself
@@ -24,7 +29,8 @@ class ERegistryException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Where the store lives for the present environment.
+// Where the store lives for the present environment: on Linux the key file, on Windows the key
+// under HKEY_CURRENT_USER that key paths are opened in ("": HKEY_CURRENT_USER itself).
 std::string RegistryStorePath();
 
 // One open key at a time, like the forms library's registry object. Not shared between threads.
@@ -53,6 +59,8 @@ class TRegistry {
   void WriteInteger(const std::string& name, std::int32_t value);
 
  private:
+  // The value as the key file spells it (see registry_value), whatever the backend; none when it
+  // is missing or of a type this program neither reads nor writes.
   std::optional<std::string> RawValue(const std::string& name) const;
   void WriteRaw(const std::string& name, const std::string& raw);
 

@@ -9,6 +9,7 @@
 #include "platform/app/Form.h"
 #include "platform/registry/Registry.h"
 #include "saver/ScreenSaver.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace fs = std::filesystem;

@@ -18,6 +18,7 @@
 #include "platform/math/VectorGeometry.h"
 #include "saver/RunOptions.h"
 #include "scene/FlagScene.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace {

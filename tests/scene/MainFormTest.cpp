@@ -3,6 +3,7 @@
 
 #include "platform/app/Application.h"
 #include "scene/MainForm.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace {

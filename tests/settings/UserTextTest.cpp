@@ -8,6 +8,7 @@
 
 #include "platform/registry/Registry.h"
 #include "settings/UserText.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace fs = std::filesystem;

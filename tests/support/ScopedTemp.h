@@ -1,24 +1,36 @@
 #pragma once
-// Test helpers for code that finds its files through the environment: a temporary folder removed
-// again at the end, and an environment variable set for a scope and restored after it.
-#include <stdlib.h>
-
+// A temporary folder for a test, removed again with everything in it at the end.
 #include <filesystem>
-#include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace test_support {
 
 class ScopedTempFolder {
  public:
-  // prefix: a name part that says which test made the folder under /tmp.
+  // prefix: a name part that says which test made the folder in the system's temp folder.
   explicit ScopedTempFolder(const std::string& prefix) {
-    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder like " + pattern);
-    path_ = pattern;
+    namespace fs = std::filesystem;
+    std::random_device random;
+    const fs::path parent = fs::temp_directory_path();
+    // A name that is taken (another test's folder) is skipped; creating the folder is the check.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const fs::path candidate = parent / (prefix + "-" + std::to_string(random()));
+      std::error_code error;
+      if (fs::create_directory(candidate, error)) {
+        fs::permissions(candidate, fs::perms::owner_all, fs::perm_options::replace, error);
+        path_ = candidate.generic_string();
+        return;
+      }
+    }
+    throw std::runtime_error("cannot make a folder like " + (parent / prefix).string() + "-N");
   }
-  ~ScopedTempFolder() { std::filesystem::remove_all(path_); }
+  ~ScopedTempFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
   ScopedTempFolder(const ScopedTempFolder&) = delete;
   ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
 
@@ -26,27 +38,6 @@ class ScopedTempFolder {
 
  private:
   std::string path_;
-};
-
-class ScopedEnvironment {
- public:
-  // value none: the variable is unset for the scope.
-  ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = getenv(name)) saved_ = old;
-    Set(value);
-  }
-  ~ScopedEnvironment() { Set(saved_); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-  void Set(const std::optional<std::string>& value) {
-    if (value) setenv(name_.c_str(), value->c_str(), 1);
-    else unsetenv(name_.c_str());
-  }
-
- private:
-  std::string name_;
-  std::optional<std::string> saved_;
 };
 
 }  // namespace test_support

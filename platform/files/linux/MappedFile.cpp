@@ -6,34 +6,21 @@
 #include <unistd.h>
 
 #include <limits>
-#include <utility>
 
 namespace {
-
-// What a moved-from mapping shows: an empty text with its padding.
-constexpr char kNoText[MappedFile::kZeroPadding] = {};
 
 // A size of 0 is what /proc and /sys files tell whatever they hold, so only a stream reads them
 // whole; an empty file reads the same either way.
 bool IsMappable(const struct stat& status) { return S_ISREG(status.st_mode) && status.st_size > 0; }
 
-}  // namespace
+struct Region {
+  void* start;
+  std::size_t size;
+  std::size_t fileSize;
+};
 
-std::optional<MappedFile> MappedFile::Open(const std::string& path) {
-  // Looked at before opening: opening a pipe, even briefly, would release a writer waiting for
-  // its reader and then leave it writing into a pipe nobody reads.
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0 || !IsMappable(status)) return std::nullopt;
-  // Non-blocking, in case the name was replaced by a pipe in the meantime.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::optional<MappedFile> mapping = Map(fd);
-  // The mapping does not need the descriptor any more.
-  close(fd);
-  return mapping;
-}
-
-std::optional<MappedFile> MappedFile::Map(int fd) {
+// The file open as fd, which stays open and the caller's.
+std::optional<Region> Map(int fd) {
   struct stat status {};
   if (fstat(fd, &status) != 0 || !IsMappable(status)) return std::nullopt;
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -50,25 +37,25 @@ std::optional<MappedFile> MappedFile::Map(int fd) {
     munmap(region, regionSize);
     return std::nullopt;
   }
-  return MappedFile(static_cast<const char*>(region), regionSize, fileSize);
+  return Region{region, regionSize, fileSize};
 }
 
-MappedFile::MappedFile(MappedFile&& other) noexcept
-    : region_(std::exchange(other.region_, nullptr)),
-      regionSize_(std::exchange(other.regionSize_, 0)),
-      text_(std::exchange(other.text_, std::string_view(kNoText, 0))) {}
+}  // namespace
 
-MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
-  if (this != &other) {
-    Release();
-    region_ = std::exchange(other.region_, nullptr);
-    regionSize_ = std::exchange(other.regionSize_, 0);
-    text_ = std::exchange(other.text_, std::string_view(kNoText, 0));
-  }
-  return *this;
+std::optional<MappedFile> MappedFile::Open(const std::string& path) {
+  // Looked at before opening: opening a pipe, even briefly, would release a writer waiting for
+  // its reader and then leave it writing into a pipe nobody reads.
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !IsMappable(status)) return std::nullopt;
+  // Non-blocking, in case the name was replaced by a pipe in the meantime.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  const std::optional<Region> region = Map(fd);
+  // The mapping does not need the descriptor any more.
+  close(fd);
+  if (!region) return std::nullopt;
+  return MappedFile(static_cast<const char*>(region->start), region->size, region->fileSize);
 }
-
-MappedFile::~MappedFile() { Release(); }
 
 void MappedFile::Release() noexcept {
   if (region_ != nullptr) munmap(const_cast<char*>(region_), regionSize_);

@@ -14,9 +14,6 @@
 #include <cstring>
 #include <memory>
 
-EReplaceFileError::EReplaceFileError(const std::string& path, const std::string& problem)
-    : std::runtime_error(path + ": " + problem), path_(path), problem_(problem) {}
-
 namespace {
 
 constexpr std::size_t kSuffixLength = 6;

@@ -144,16 +144,9 @@ Image ReadJpegMemory(const std::uint8_t* data, std::size_t size, const std::stri
   return image;
 }
 
-Image ReadJpegFile(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = image_io::ReadWholeFile(path);
-  return ReadJpegMemory(bytes.data(), bytes.size(), path);
-}
-
 void WriteJpegFile(const std::string& path, const Image& image, int quality) {
   image_io::CheckImageForWriting(image, path, "JPEG", {1, 3});
-  if (quality < 1 || quality > 100) {
-    throw ImageError(path, "JPEG quality " + std::to_string(quality) + " is outside 1..100");
-  }
+  image_io::CheckJpegQuality(quality, path);
   image_io::OutputFile file(path);
   Compressor encoder;
   if (!EncodeJpeg(encoder, image, quality, file.Get())) {

@@ -152,11 +152,6 @@ Image ReadPngMemory(const std::uint8_t* data, std::size_t size, const std::strin
   return image;
 }
 
-Image ReadPngFile(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = image_io::ReadWholeFile(path);
-  return ReadPngMemory(bytes.data(), bytes.size(), path);
-}
-
 void WritePngFile(const std::string& path, const Image& image) {
   image_io::CheckImageForWriting(image, path, "PNG", {1, 3, 4});
   image_io::OutputFile file(path);

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/registry/RegistryErrors.h"
 #include "platform/registry/linux/KeyFileStore.h"
-#include "platform/registry/RegistryValue.h"
 
 namespace {
 
@@ -12,24 +12,6 @@ std::string ConfigHome() {
   if (xdg != nullptr && xdg[0] == '/') return xdg;
   const char* home = std::getenv("HOME");
   return std::string(home != nullptr ? home : "") + "/.config";
-}
-
-[[noreturn]] void ThrowInvalidType(const std::string& name) {
-  throw ERegistryException("Invalid data type for '" + name + "'");
-}
-
-[[noreturn]] void ThrowFailedToSet(const std::string& name) {
-  throw ERegistryException("Failed to set data for '" + name + "'");
-}
-
-// A missing value and a value of another type fail alike, as the registry's typed reads did.
-template <class T>
-T Decoded(const std::optional<std::string>& raw, std::optional<T> (*decode)(const std::string&),
-          const std::string& name) {
-  if (!raw) ThrowInvalidType(name);
-  const std::optional<T> value = decode(*raw);
-  if (!value) ThrowInvalidType(name);
-  return *value;
 }
 
 }  // namespace
@@ -64,25 +46,9 @@ bool TRegistry::ValueExists(const std::string& name) const {
   return registry_store::HasKey(registry_store::Load(storePath_), *currentKey_, name);
 }
 
-std::string TRegistry::ReadString(const std::string& name) const {
-  return Decoded(RawValue(name), registry_value::DecodeString, name);
-}
-
-std::int32_t TRegistry::ReadInteger(const std::string& name) const {
-  return Decoded(RawValue(name), registry_value::DecodeInteger, name);
-}
-
 void TRegistry::WriteRaw(const std::string& name, const std::string& raw) {
-  if (!currentKey_) ThrowFailedToSet(name);
+  if (!currentKey_) registry_errors::ThrowFailedToSet(name);
   registry_store::LoadedStore store = registry_store::Load(storePath_);
   registry_store::SetString(store, *currentKey_, name, raw);
-  if (!registry_store::Save(store, storePath_)) ThrowFailedToSet(name);
-}
-
-void TRegistry::WriteString(const std::string& name, const std::string& value) {
-  WriteRaw(name, registry_value::EncodeString(value));
-}
-
-void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
-  WriteRaw(name, registry_value::EncodeInteger(value));
+  if (!registry_store::Save(store, storePath_)) registry_errors::ThrowFailedToSet(name);
 }

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "platform/app/SingleInstanceLock.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace fs = std::filesystem;

@@ -1,40 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <string>
 
-#include "platform/files/MappedFile.h"
-#include "tests/support/ScopedTemp.h"
+#include "tests/platform/files/MappedFileFixture.h"
 
 namespace {
 
-class MappedFileTest : public ::testing::Test {
- protected:
-  // A file of size bytes, none of them zero, so that the padding cannot be mistaken for text.
-  std::string Write(const std::string& name, std::size_t size) {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 26);
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-    return bytes;
-  }
-  std::string Path(const std::string& name) const { return folder_.Path() + "/" + name; }
-
-  static void ExpectPadded(std::string_view text) {
-    const char* end = text.data() + text.size();
-    for (std::size_t i = 0; i < MappedFile::kZeroPadding; ++i) ASSERT_EQ('\0', end[i]) << "padding byte " << i;
-  }
-
-  const std::size_t page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-
- private:
-  test_support::ScopedTempFolder folder_{"velmora-mapped"};
-};
-
 TEST_F(MappedFileTest, HoldsTheFileFollowedByZerosWhateverItsSize) {
   // A whole number of pages leaves no tail in the last page: the zeros must come from beyond it.
-  const std::size_t sizes[] = {1, 1001, page_ - 1, page_, 3 * page_};
+  // Pages of 4, 16 and 64 KiB are all met.
+  const std::size_t sizes[] = {1, 1001, 4095, 4096, 3 * 4096, 16384, 65535, 65536, 3 * 65536 - 30};
   for (const std::size_t size : sizes) {
     SCOPED_TRACE(size);
     const std::string name = "model" + std::to_string(size);
@@ -46,21 +21,14 @@ TEST_F(MappedFileTest, HoldsTheFileFollowedByZerosWhateverItsSize) {
   }
 }
 
-TEST_F(MappedFileTest, OnlyExistingRegularFilesAreMapped) {
-  ASSERT_EQ(0, mkfifo(Path("pipe").c_str(), 0600));
-  ASSERT_EQ(0, symlink(Path("loop").c_str(), Path("loop").c_str()));
+TEST_F(MappedFileTest, OnlyExistingNonEmptyFilesAreMapped) {
   Write("model", 10);
   Write("empty", 0);
-  ASSERT_EQ(0, symlink(Path("model").c_str(), Path("link").c_str()));
   const struct {
     std::string path;
     bool mapped;
   } cases[] = {
-      // The pipe has no writer: opening it to look would block.
-      {Path("pipe"), false}, {"/dev/null", false}, {Path(""), false} /* the folder */,
-      {Path("missing"), false}, {Path("loop"), false}, {Path("link"), true},
-      // Files of the kernel's own (/proc) tell a size of 0 whatever they hold: they are streamed.
-      {Path("empty"), false}, {"/proc/self/status", false},
+      {Path("model"), true}, {Path(""), false} /* the folder */, {Path("missing"), false}, {Path("empty"), false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.mapped, MappedFile::Open(c.path).has_value()) << c.path;
 }

@@ -1,33 +1,11 @@
 #include "ImageTestSupport.h"
 
-#include <png.h>
-#include <stdlib.h>
-#include <zlib.h>
-
-#include <cstdio>
-// jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
-
-#include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
-
 namespace image_test {
-
-TempDir::TempDir() {
-  std::string pattern = ::testing::TempDir() + "velmora-image-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 namespace {
 
@@ -43,15 +21,13 @@ Image MakeImage(int width, int height, int channels, SampleFunction sample) {
   return image;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File OpenForWriting(const std::string& path) {
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) throw std::runtime_error("cannot create " + path);
-  return file;
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
 }
 
 }  // namespace
@@ -105,71 +81,106 @@ void PatchPngHeaderSize(std::vector<std::uint8_t>& png, std::uint32_t width, std
   if (png.size() < kCrc + 4) throw std::runtime_error("no PNG header to patch");
   PutBigEndian(&png[kWidth], width, 4);
   PutBigEndian(&png[kWidth + 4], height, 4);
-  PutBigEndian(&png[kCrc], static_cast<std::uint32_t>(crc32(0, png.data() + kType, kCrc - kType)), 4);
+  PutBigEndian(&png[kCrc], Crc32(png.data() + kType, kCrc - kType), 4);
 }
 
-// libjpeg's default error handler ends the process, acceptable for a fixture writer whose
-// input is always valid.
-void WriteCmykJpeg(const std::string& path, int width, int height,
-                   const std::vector<std::uint8_t>& samples, bool adobeMarker) {
-  File file = OpenForWriting(path);
-  jpeg_compress_struct codec{};
-  jpeg_error_mgr errors{};
-  codec.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&codec);
-  jpeg_stdio_dest(&codec, file.get());
-  codec.image_width = static_cast<JDIMENSION>(width);
-  codec.image_height = static_cast<JDIMENSION>(height);
-  codec.input_components = 4;
-  codec.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&codec);
-  jpeg_set_quality(&codec, 100, TRUE);
-  codec.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
-  jpeg_start_compress(&codec, TRUE);
-  while (codec.next_scanline < codec.image_height) {
-    JSAMPROW row = const_cast<JSAMPLE*>(samples.data()) + codec.next_scanline * width * 4;
-    jpeg_write_scanlines(&codec, &row, 1);
-  }
-  jpeg_finish_compress(&codec);
-  jpeg_destroy_compress(&codec);
+namespace {
+
+void AppendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-// libpng's default error handler longjmps to a jump buffer nobody set and so aborts: acceptable
-// for a fixture writer whose input is always valid.
-void WriteRawPng(const std::string& path, const RawPng& raw) {
-  File file = OpenForWriting(path);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, raw.width, raw.height, raw.bitDepth, raw.colorType,
-               raw.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  std::vector<png_color> palette;
-  for (std::size_t i = 0; i + 2 < raw.palette.size(); i += 3) {
-    palette.push_back({raw.palette[i], raw.palette[i + 1], raw.palette[i + 2]});
+void AppendChunk(std::vector<std::uint8_t>& file, const char* type, const std::vector<std::uint8_t>& data) {
+  AppendBigEndian(file, static_cast<std::uint32_t>(data.size()));
+  const std::size_t typeAt = file.size();
+  file.insert(file.end(), type, type + 4);
+  file.insert(file.end(), data.begin(), data.end());
+  AppendBigEndian(file, Crc32(file.data() + typeAt, file.size() - typeAt));
+}
+
+// A zlib stream of stored (uncompressed) deflate blocks.
+std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& raw) {
+  std::vector<std::uint8_t> out = {0x78, 0x01};
+  std::size_t at = 0;
+  do {
+    const std::size_t length = std::min<std::size_t>(raw.size() - at, 0xFFFF);
+    out.push_back(at + length == raw.size() ? 1 : 0);
+    for (const std::size_t half : {length, ~length & 0xFFFF}) {
+      out.push_back(static_cast<std::uint8_t>(half));
+      out.push_back(static_cast<std::uint8_t>(half >> 8));
+    }
+    out.insert(out.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + length));
+    at += length;
+  } while (at < raw.size());
+  std::uint32_t a = 1, b = 0;
+  for (const std::uint8_t byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
   }
-  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  png_color_16 transparentGrey{};
-  if (!raw.transparency.empty()) {
-    if (raw.colorType == PNG_COLOR_TYPE_PALETTE) {
-      png_set_tRNS(png, info, raw.transparency.data(), static_cast<int>(raw.transparency.size()), nullptr);
-    } else {
-      transparentGrey.gray = static_cast<png_uint_16>(raw.transparency[0] << 8 | raw.transparency[1]);
-      png_set_tRNS(png, info, nullptr, 0, &transparentGrey);
+  AppendBigEndian(out, b << 16 | a);
+  return out;
+}
+
+int SamplesPerPixel(PngColour colour) {
+  switch (colour) {
+    case kPngRgb: return 3;
+    case kPngGreyAlpha: return 2;
+    case kPngRgba: return 4;
+    default: return 1;
+  }
+}
+
+// Each scanline behind a filter byte of 0 (none); interlaced files in Adam7's seven passes.
+std::vector<std::uint8_t> Scanlines(const RawPng& raw, std::size_t rowBytes) {
+  std::vector<std::uint8_t> lines;
+  if (!raw.interlaced) {
+    for (int y = 0; y < raw.height; ++y) {
+      lines.push_back(0);
+      lines.insert(lines.end(), raw.rows.begin() + static_cast<long>(rowBytes * y),
+                   raw.rows.begin() + static_cast<long>(rowBytes * (y + 1)));
+    }
+    return lines;
+  }
+  const int bitsPerPixel = raw.bitDepth * SamplesPerPixel(raw.colorType);
+  if (bitsPerPixel % 8 != 0) throw std::runtime_error("RawPng interlaces whole bytes per pixel only");
+  const std::size_t pixelBytes = static_cast<std::size_t>(bitsPerPixel / 8);
+  struct Pass {
+    int x, y, dx, dy;
+  };
+  for (const Pass pass : {Pass{0, 0, 8, 8}, Pass{4, 0, 8, 8}, Pass{0, 4, 4, 8}, Pass{2, 0, 4, 4}, Pass{0, 2, 2, 4},
+                          Pass{1, 0, 2, 2}, Pass{0, 1, 1, 2}}) {
+    if (pass.x >= raw.width) continue;
+    for (int y = pass.y; y < raw.height; y += pass.dy) {
+      lines.push_back(0);
+      for (int x = pass.x; x < raw.width; x += pass.dx) {
+        const auto pixel = raw.rows.begin() + static_cast<long>(rowBytes * y + pixelBytes * x);
+        lines.insert(lines.end(), pixel, pixel + static_cast<long>(pixelBytes));
+      }
     }
   }
-  png_write_info(png, info);
-  const std::size_t rowBytes = png_get_rowbytes(png, info);
+  return lines;
+}
+
+}  // namespace
+
+void WriteRawPng(const std::string& path, const RawPng& raw) {
+  const std::size_t rowBytes =
+      (static_cast<std::size_t>(raw.width) * raw.bitDepth * SamplesPerPixel(raw.colorType) + 7) / 8;
   if (raw.rows.size() != rowBytes * static_cast<std::size_t>(raw.height)) {
     throw std::runtime_error("RawPng rows do not match its header for " + path);
   }
-  std::vector<png_bytep> rows;
-  for (int y = 0; y < raw.height; ++y) {
-    rows.push_back(const_cast<png_bytep>(raw.rows.data()) + rowBytes * y);
-  }
-  png_write_image(png, rows.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  std::vector<std::uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  AppendBigEndian(header, static_cast<std::uint32_t>(raw.width));
+  AppendBigEndian(header, static_cast<std::uint32_t>(raw.height));
+  header.insert(header.end(), {static_cast<std::uint8_t>(raw.bitDepth), raw.colorType, 0, 0,
+                               static_cast<std::uint8_t>(raw.interlaced ? 1 : 0)});
+  AppendChunk(file, "IHDR", header);
+  if (!raw.palette.empty()) AppendChunk(file, "PLTE", raw.palette);
+  if (!raw.transparency.empty()) AppendChunk(file, "tRNS", raw.transparency);
+  AppendChunk(file, "IDAT", StoredZlib(Scanlines(raw, rowBytes)));
+  AppendChunk(file, "IEND", {});
+  WriteBytes(path, file);
 }
 
 }  // namespace image_test

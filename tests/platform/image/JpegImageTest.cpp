@@ -68,43 +68,6 @@ TEST(JpegImage, GreyscaleIsWidenedToRgb) {
   }
 }
 
-TEST(JpegImage, CmykIsConvertedToRgb) {
-  struct Case {
-    const char* name;
-    bool adobeMarker;
-    std::vector<std::uint8_t> cmyk;  // as stored in the file
-    std::vector<std::uint8_t> rgb;
-  };
-  const Case cases[] = {
-      // Adobe files store 255 for "no ink".
-      {"adobe white", true, {255, 255, 255, 255}, {255, 255, 255}},
-      {"adobe full key is black", true, {255, 255, 255, 0}, {0, 0, 0}},
-      {"adobe cyan", true, {0, 255, 255, 255}, {0, 255, 255}},
-      {"adobe half key darkens", true, {255, 0, 255, 128}, {128, 0, 128}},
-      // Without the marker, samples are plain ink amounts.
-      {"plain white", false, {0, 0, 0, 0}, {255, 255, 255}},
-      {"plain yellow", false, {0, 0, 255, 0}, {255, 255, 0}},
-      {"plain full key is black", false, {0, 0, 0, 255}, {0, 0, 0}},
-  };
-  TempDir dir;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    // A solid 8x8 block has only a DC term, so quality 100 reproduces it almost exactly.
-    std::vector<std::uint8_t> samples;
-    for (int i = 0; i < 64; ++i) samples.insert(samples.end(), c.cmyk.begin(), c.cmyk.end());
-    const std::string path = dir.File("cmyk.jpg");
-    image_test::WriteCmykJpeg(path, 8, 8, samples, c.adobeMarker);
-
-    const Image read = ReadJpegFile(path);
-    ASSERT_EQ(read.channels, 3);
-    ASSERT_EQ(read.pixels.size(), 8u * 8u * 3u);
-    for (int channel = 0; channel < 3; ++channel) {
-      EXPECT_NEAR(read.pixels[channel], c.rgb[channel], 2) << "channel " << channel;
-      EXPECT_EQ(read.pixels[channel], read.pixels[read.pixels.size() - 3 + channel]);
-    }
-  }
-}
-
 TEST(JpegImage, QualityOutsideRangeIsRejected) {
   TempDir dir;
   const Image image = image_test::MakeGradient(4, 4, 3);

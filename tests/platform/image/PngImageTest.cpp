@@ -2,7 +2,6 @@
 // grey, RGB or RGBA. What both codecs must do (memory reads, damaged input, write arguments)
 // is in ImageCodecTest.cpp.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <string>
 #include <vector>
@@ -44,22 +43,22 @@ TEST(PngImage, FileVariantsBecomeEightBitGreyRgbOrRgba) {
   };
   const Case cases[] = {
       {"16-bit RGB is scaled",
-       {2, 1, PNG_COLOR_TYPE_RGB, 16, false, {0xFF, 0xFF, 0x00, 0x00, 0x80, 0x80, 0x00, 0x00, 0xFF, 0xFF, 0x01, 0x01}, {}, {}},
+       {2, 1, image_test::kPngRgb, 16, false, {0xFF, 0xFF, 0x00, 0x00, 0x80, 0x80, 0x00, 0x00, 0xFF, 0xFF, 0x01, 0x01}, {}, {}},
        3, {255, 0, 128, 0, 255, 1}},
-      {"16-bit grey is scaled", {1, 2, PNG_COLOR_TYPE_GRAY, 16, false, {0xFF, 0xFF, 0x80, 0x80}, {}, {}},
+      {"16-bit grey is scaled", {1, 2, image_test::kPngGrey, 16, false, {0xFF, 0xFF, 0x80, 0x80}, {}, {}},
        1, {255, 128}},
-      {"1-bit grey is spread to 0..255", {3, 1, PNG_COLOR_TYPE_GRAY, 1, false, {0b10100000}, {}, {}},
+      {"1-bit grey is spread to 0..255", {3, 1, image_test::kPngGrey, 1, false, {0b10100000}, {}, {}},
        1, {255, 0, 255}},
       {"2-bit palette becomes RGB",
-       {3, 1, PNG_COLOR_TYPE_PALETTE, 2, false, {0b00011000}, {10, 20, 30, 40, 50, 60, 70, 80, 90}, {}},
+       {3, 1, image_test::kPngPalette, 2, false, {0b00011000}, {10, 20, 30, 40, 50, 60, 70, 80, 90}, {}},
        3, {10, 20, 30, 40, 50, 60, 70, 80, 90}},
       {"palette with transparency becomes RGBA",
-       {2, 1, PNG_COLOR_TYPE_PALETTE, 8, false, {1, 0}, {10, 20, 30, 40, 50, 60}, {0}},
+       {2, 1, image_test::kPngPalette, 8, false, {1, 0}, {10, 20, 30, 40, 50, 60}, {0}},
        4, {40, 50, 60, 255, 10, 20, 30, 0}},
-      {"grey with alpha becomes RGBA", {2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {7, 200, 9, 0}, {}, {}},
+      {"grey with alpha becomes RGBA", {2, 1, image_test::kPngGreyAlpha, 8, false, {7, 200, 9, 0}, {}, {}},
        4, {7, 7, 7, 200, 9, 9, 9, 0}},
       {"grey with a transparent value becomes RGBA",
-       {2, 1, PNG_COLOR_TYPE_GRAY, 8, false, {5, 6}, {}, {0, 6}},
+       {2, 1, image_test::kPngGrey, 8, false, {5, 6}, {}, {0, 6}},
        4, {5, 5, 5, 255, 6, 6, 6, 0}},
   };
   TempDir dir;
@@ -79,7 +78,7 @@ TEST(PngImage, InterlacedFileReadsLikeAPlainOne) {
   TempDir dir;
   // 9 x 9 makes all seven Adam7 passes non-empty.
   const Image original = image_test::MakeScrambled(9, 9, 3);
-  RawPng raw{9, 9, PNG_COLOR_TYPE_RGB, 8, true, original.pixels, {}, {}};
+  RawPng raw{9, 9, image_test::kPngRgb, 8, true, original.pixels, {}, {}};
   const std::string path = dir.File("interlaced.png");
   image_test::WriteRawPng(path, raw);
 

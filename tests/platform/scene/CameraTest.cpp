@@ -95,9 +95,9 @@ TEST(CameraProjection, HorizontalAngleOfViewIsFixedWhenFocalLengthFollowsWidth) 
   for (int width : {320, 640, 1024, 1920, 3840}) {
     for (int height : {200, 480, 1080, 2400}) {
       camera.SetFocalLength(static_cast<float>(width * 50) / 1000);
-      const float near = camera.NearPlaneFor(width, height);
+      const float nearPlane = camera.NearPlaneFor(width, height);
       const double halfWidth = width / (2.0 * std::max(width, height));
-      EXPECT_NEAR(105.83, 2 * std::atan(halfWidth / near) / kDegToRad, 0.01) << width << "x" << height;
+      EXPECT_NEAR(105.83, 2 * std::atan(halfWidth / nearPlane) / kDegToRad, 0.01) << width << "x" << height;
     }
   }
   camera.SetFocalLength(1600 * 50 / 1000.0f);

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "platform/registry/Registry.h"
+#include "tests/platform/registry/RegistryErrorText.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace fs = std::filesystem;
@@ -48,16 +50,6 @@ class RegistryFile : public ::testing::Test {
   const std::string dir_ = folder_.Path();
   const std::string path_ = dir_ + "/velmora/registry.ini";
 };
-
-template <class F>
-std::string ErrorText(F&& call) {
-  try {
-    call();
-  } catch (const ERegistryException& error) {
-    return error.what();
-  }
-  return "no error";
-}
 
 TEST_F(RegistryFile, StringsComeBackAsWritten) {
   const std::string cases[] = {

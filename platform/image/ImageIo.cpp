@@ -1,12 +1,13 @@
 #include "platform/image/ImageIo.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 ImageError::ImageError(const std::string& source, const std::string& problem)
     : std::runtime_error(source + ": " + problem), source_(source), problem_(problem) {}
@@ -15,7 +16,7 @@ namespace image_io {
 namespace {
 
 // Large enough for any JPEG or PNG within kMaxImageSide; bounds what a wrong path can make us read.
-constexpr off_t kMaxFileBytes = off_t{1} << 30;
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
 
 std::string SystemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -36,17 +37,23 @@ class FileDescriptor {
 }  // namespace
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) throw ImageError(path, SystemError("cannot open file"));
+  FileDescriptor fd(OpenForReading(path));
+  if (fd.Get() < 0) {
+    const std::string problem = SystemError("cannot open file");
+    // Windows will not open a folder as a file at all; say what it is, as elsewhere.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) throw ImageError(path, "not a regular file");
+    throw ImageError(path, problem);
+  }
   struct stat status {};
   if (fstat(fd.Get(), &status) != 0) throw ImageError(path, SystemError("cannot examine file"));
   if (!S_ISREG(status.st_mode)) throw ImageError(path, "not a regular file");
-  if (status.st_size > kMaxFileBytes) throw ImageError(path, "file too large");
+  if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) throw ImageError(path, "file too large");
 
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t got = read(fd.Get(), bytes.data() + done, bytes.size() - done);
+    const auto got = read(fd.Get(), bytes.data() + done, bytes.size() - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw ImageError(path, SystemError("cannot read file"));
     // The file shrank while we read it: keep what is there and let the decoder judge it.
@@ -66,6 +73,12 @@ void CheckDimensions(std::uint64_t width, std::uint64_t height, const std::strin
     throw ImageError(source, "image too large (" + std::to_string(width) + " x " +
                                  std::to_string(height) + ", at most " +
                                  std::to_string(kMaxImageSide) + " per side)");
+  }
+}
+
+void CheckJpegQuality(int quality, const std::string& path) {
+  if (quality < 1 || quality > 100) {
+    throw ImageError(path, "JPEG quality " + std::to_string(quality) + " is outside 1..100");
   }
 }
 
@@ -116,4 +129,14 @@ Image WithoutAlpha(const Image& rgba) {
     rgb.pixels.insert(rgb.pixels.end(), rgba.pixels.begin() + static_cast<long>(i),
                       rgba.pixels.begin() + static_cast<long>(i) + 3);
   return rgb;
+}
+
+Image ReadJpegFile(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = image_io::ReadWholeFile(path);
+  return ReadJpegMemory(bytes.data(), bytes.size(), path);
+}
+
+Image ReadPngFile(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = image_io::ReadWholeFile(path);
+  return ReadPngMemory(bytes.data(), bytes.size(), path);
 }

@@ -1,0 +1,26 @@
+# What the Windows build links, in place of cmake/Dependencies.cmake: the system libraries all
+# come with Windows (and with MinGW-w64 as import libraries).
+find_package(OpenGL REQUIRED)
+# The names the Linux build links OpenGL and GLU by.
+add_library(OpenGL::OpenGL ALIAS OpenGL::GL)
+add_library(PkgConfig::GLU ALIAS OpenGL::GLU)
+# Windows' headers define min and max as macros unless told not to.
+add_compile_definitions(NOMINMAX)
+
+add_library(Velmora::WindowsImaging INTERFACE IMPORTED)
+target_link_libraries(Velmora::WindowsImaging INTERFACE windowscodecs ole32 uuid)
+
+if(VELMORA_BUILD_TESTS)
+  # Debian ships GoogleTest as sources too; built here with the cross compiler.
+  set(VELMORA_GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH "GoogleTest's sources")
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${VELMORA_GOOGLETEST_SOURCES} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Listing a binary's tests runs it, through Wine here: done when CTest runs, not at build time,
+  # so that building needs no Wine prefix.
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+  include(GoogleTest)
+endif()
+if(VELMORA_BUILD_BENCHMARKS)
+  message(STATUS "Benchmarks are not built for Windows")
+endif()

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the Windows programs and runs their tests under Wine, in a Wine prefix of their own
+# (build-windows/wine-prefix) and on a private Xvfb server when there is no display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/build-windows.sh
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+export WINEPREFIX="$PWD/build-windows/wine-prefix"
+export WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs them, and making a prefix would offer to install them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# The server and the services Wine starts with a prefix are started here, detached from this
+# script's output: started from inside the first test, they would inherit CTest's output pipe
+# and CTest would wait for them until its time-out. A server left running for this prefix (a run
+# that was killed) refuses to start a second one and serves instead.
+mkdir -p "$WINEPREFIX"
+(wineserver -p || true; wine cmd /c exit) </dev/null >/dev/null 2>&1
+trap 'wineserver -k' EXIT
+cd build-windows
+ctest --output-on-failure -j"$(nproc)"
