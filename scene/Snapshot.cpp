@@ -37,15 +37,12 @@ void WriteSnapshot(const TRunOptions& options) {
   flag.CompleteFullScreenScene(folder, options.text,
                                [](const std::exception& error) { std::fprintf(stderr, "velmora: %s\n", error.what()); });
   flag.Resize(options.snapshotWidth);
-  TFrameLog frameLog;
   TGLCadencer cadencer(&flag.Scene1);
-  cadencer.SetOnProgress([&](double, double newTime) {
-    flag.Progress(newTime);
-    frameLog.Record(flag, newTime);
-  });
+  cadencer.SetOnProgress([&flag](double, double newTime) { flag.Progress(newTime); });
   StepTo(cadencer, options.snapshotTime);
   TGLSceneBuffer buffer(flag.Scene1, &flag.Camera);
   TFlagScene::SetUpBuffer(buffer);
   buffer.Render(options.snapshotWidth, options.snapshotHeight);
+  TFrameLog().Record(flag, options.snapshotTime);
   WritePngFile(*options.snapshotFile, WithoutAlpha(context.ReadPixels()));
 }
