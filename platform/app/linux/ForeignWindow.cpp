@@ -81,14 +81,18 @@ constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | 
                             FocusChangeMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask |
                             LeaveWindowMask | PointerMotionMask;
 
+// Override-redirect matters only where the parent is the root window (--root without a host's
+// window): no window manager frames or moves a window that stands for the root.
 Window CreateInside(const Fl_Window& window, Window parent) {
   XSetWindowAttributes attributes{};
   attributes.event_mask = kEventMask;
   attributes.colormap = fl_colormap;
   attributes.border_pixel = 0;
   attributes.bit_gravity = 0;
+  attributes.override_redirect = True;
+  const unsigned long mask = CWEventMask | CWColormap | CWBorderPixel | CWBitGravity | CWOverrideRedirect;
   return XCreateWindow(fl_display, parent, 0, 0, window.w(), window.h(), 0, fl_visual->depth, InputOutput,
-                       fl_visual->visual, CWEventMask | CWColormap | CWBorderPixel | CWBitGravity, &attributes);
+                       fl_visual->visual, mask, &attributes);
 }
 
 // Added to what this client already selects there: the root window carries FLTK's own selection.
