@@ -56,7 +56,6 @@ int RunSnapshot(const TRunOptions& options) {
 // signal.
 int RunSaver(const TRunOptions& options) {
   TApplication& application = Application();
-  application.Initialize();
   application.SetErrorMessageBoxes(!options.Hosted());
   std::optional<TTerminationSignals> signals;
   if (options.Hosted()) signals.emplace([&application] { application.Terminate(); });
@@ -85,6 +84,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.snapshotFile) return RunSnapshot(options);
+  try {
+    Application().Initialize();
+  } catch (const EWindowSystemUnavailable& error) {
+    std::fprintf(stderr,
+                 "velmora: %s; set DISPLAY to a running X server, or write a still of the saver with "
+                 "velmora --snapshot FILE.png\n",
+                 error.what());
+    return 1;
+  }
   if (options.Hosted() && !ResolveHostWindow(options)) return 1;
   return RunSaver(options);
 }

@@ -38,16 +38,13 @@ void WriteSnapshot(const TRunOptions& options) {
   flag.CompleteFullScreenScene(folder, options.text, options.textSize,
                                [](const std::exception& error) { std::fprintf(stderr, "velmora: %s\n", error.what()); });
   flag.Resize(options.snapshotWidth);
-  TFrameLog frameLog;
   TGLCadencer cadencer(&flag.Scene1);
-  cadencer.SetOnProgress([&](double, double newTime) {
-    flag.Progress(newTime);
-    frameLog.Record(flag, newTime);
-  });
+  cadencer.SetOnProgress([&flag](double, double newTime) { flag.Progress(newTime); });
   StepTo(cadencer, options.snapshotTime);
   if (options.snapshotClock) flag.TextTime.SetText(Utf8ToWindows1252(*options.snapshotClock));
   TGLSceneBuffer buffer(flag.Scene1, &flag.Camera);
   TFlagScene::SetUpBuffer(buffer);
   buffer.Render(options.snapshotWidth, options.snapshotHeight);
+  TFrameLog().Record(flag, options.snapshotTime);
   WritePngFile(*options.snapshotFile, WithoutAlpha(context.ReadPixels()));
 }

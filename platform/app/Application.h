@@ -8,17 +8,25 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/app/Form.h"
+
+// The window system cannot be reached (on X: no display); what() says which one was asked for.
+class EWindowSystemUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class TApplication {
  public:
   // The one application object of the process.
   static TApplication& Instance();
 
-  // Installs the error handler around FLTK's event dispatch.
+  // Connects to the window system and installs the error handler around its event dispatch.
+  // Throws EWindowSystemUnavailable when there is no window system to connect to.
   void Initialize();
 
   // Creates a form: its constructor builds and sets up its components, then each component's

@@ -49,6 +49,8 @@ class TControl {
   int Width() const;
   int Height() const;
   bool Visible() const;
+  // A form is shown with TForm::Show, which applies its window settings first; hiding is the same
+  // for every control.
   void SetVisible(bool visible);
 
   TNativeControl& Native() const { return *native_; }

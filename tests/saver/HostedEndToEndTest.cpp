@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -215,6 +217,49 @@ TEST_F(HostedRuns, AHostWindowThatIsNotAWindowIdIsAnError) {
   auto& gone = StartSaver({"--window-id", "0x3ffffe"});
   EXPECT_EQ(gone.WaitExit(10), 1);
   EXPECT_NE(gone.Log().find("no window 0x3ffffe to draw into"), std::string::npos) << gone.Log();
+}
+
+// Hosts start and stop savers fast: the window a hosted or preview run draws into may be gone
+// before, during or after the run puts its own window inside it.
+TEST_F(HostedRuns, ARunWhoseHostWindowGoesAtAnyMomentEndsWithinASecondWithoutAWindowOfItsOwn) {
+  Process& watcher = StartProgram({X11PROBE_BINARY, "watch-maps"}, "maps.log");
+  ASSERT_TRUE(Eventually([&] { return watcher.Log().find("ready\n") != std::string::npos; })) << watcher.Log();
+  constexpr int kRuns = 101;
+  int leftOver = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const auto delay = std::chrono::milliseconds(2 * run);
+    const Host host = MakeHost(160, 120);
+    ASSERT_NE(host.id, 0u);
+    const std::string id = std::to_string(host.id);
+    const std::vector<std::string> args =
+        run % 2 == 0 ? std::vector<std::string>{"--window-id", id} : std::vector<std::string>{"/p", id};
+    auto& saver = StartSaver(args);
+    std::this_thread::sleep_for(delay);
+    kill(host.process->Pid(), SIGKILL);  // its windows go with it
+    const std::string what = args[0] + " after " + std::to_string(delay.count()) + " ms: ";
+    if (!saver.WaitExit(1.0)) {
+      ++leftOver;
+      ADD_FAILURE() << what << "still running a second after its window went\n" << saver.Log();
+      kill(saver.Pid(), SIGKILL);
+      saver.WaitExit(5);
+    }
+    for (const char* raw : {"XRequest", "BadWindow", "BadDrawable", "GLXBad"}) {
+      EXPECT_EQ(saver.Log().find(raw), std::string::npos) << what << "an X error printed raw\n" << saver.Log();
+    }
+  }
+  EXPECT_EQ(leftOver, 0);
+  // A window of ours on the root would be override-redirect (the saver asks no window manager to
+  // look after it); without a window manager only the hosts map there at all.
+  std::istringstream lines(watcher.Log());
+  int maps = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("map ", 0) != 0) continue;
+    ++maps;
+    EXPECT_EQ(line.find("override"), std::string::npos) << "a window of a saver was mapped on the root: " << line;
+  }
+  if (!UnderWindowManager()) {
+    EXPECT_EQ(maps, kRuns);
+  }
 }
 
 // --- the real XScreenSaver daemon

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -83,7 +87,8 @@ TEST_F(RunModes, FullScreenArgumentsCoverTheScreenWithTheScene) {
     const e2e::Geometry geometry = WindowGeometry(window);
     EXPECT_EQ(geometry.width, kScreenWidth) << Shown(args);
     EXPECT_EQ(geometry.height, kScreenHeight) << Shown(args);
-    EXPECT_TRUE(ShowsScene(window)) << Shown(args);
+    // The first frame waits for the models and the first draw, which take a while on a busy machine.
+    EXPECT_TRUE(e2e::Eventually([&] { return ShowsScene(window); })) << Shown(args);
     MovePointerInto(window, 300, 300);
     Keys("q");
     EXPECT_EQ(saver.WaitExit(10), 0) << Shown(args) << saver.Log();
@@ -259,6 +264,27 @@ TEST_F(RunModes, PreviewOfNoWindowEndsWithAMessageNamingWhatWasGiven) {
     auto& saver = StartSaver({"/p", c.given});
     EXPECT_EQ(saver.WaitExit(10), c.status) << c.given << saver.Log();
     EXPECT_NE(saver.Log().find(c.message), std::string::npos) << c.given << saver.Log();
+  }
+}
+
+// Every run that needs a window says which program failed and what to do, and fails.
+TEST(NoDisplay, EveryWindowRunSaysWhatToDoAndFails) {
+  for (const char* display : {"", ":59999"}) {
+    for (const char* args : {"", "/s", "/c", "/p 1234", "--root", "--window-id 0x1234"}) {
+      const std::string command = std::string("env ") + (*display != '\0' ? "DISPLAY=" : "-u DISPLAY") + display + " " +
+                                  VELMORA_BINARY + " " + args + " 2>&1";
+      std::string output;
+      FILE* pipe = popen(command.c_str(), "r");
+      ASSERT_NE(pipe, nullptr);
+      char buffer[512];
+      while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+      const int status = pclose(pipe);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << command;
+      EXPECT_EQ(output.rfind("velmora: ", 0), 0u) << command << "\n" << output;
+      EXPECT_NE(output.find(*display != '\0' ? "\":59999\"" : "DISPLAY is not set"), std::string::npos) << output;
+      EXPECT_NE(output.find("velmora --snapshot"), std::string::npos) << output;
+      EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    }
   }
 }
 

@@ -5,6 +5,9 @@
 //   x11probe window W H              makes a plain W x H window, prints its id, and keeps it
 //                                    until killed (a preview host); prints "button" or "key"
 //                                    for each button or key press that reaches it
+//   x11probe watch-maps              prints "ready", then "map W" or "map W override" for every
+//                                    window mapped on the root (override: one that no window
+//                                    manager looks after) until killed
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
@@ -66,6 +69,22 @@ int HostWindow(Display* display, int width, int height) {
   }
 }
 
+int WatchMaps(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, False);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == MapNotify && event.xmap.event == root) {
+      std::printf("map 0x%lx%s\n", event.xmap.window, event.xmap.override_redirect ? " override" : "");
+      std::fflush(stdout);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +94,7 @@ int main(int argc, char** argv) {
   if (command == "cursor") return CursorState(display);
   if (command == "shot" && argc == 4) return Shot(display, argv[2], argv[3]);
   if (command == "window" && argc == 4) return HostWindow(display, std::atoi(argv[2]), std::atoi(argv[3]));
-  std::fprintf(stderr, "usage: x11probe cursor | shot WINDOW FILE.png | window W H\n");
+  if (command == "watch-maps") return WatchMaps(display);
+  std::fprintf(stderr, "usage: x11probe cursor | shot WINDOW FILE.png | window W H | watch-maps\n");
   return 2;
 }

@@ -3,8 +3,10 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/fl_ask.H>
+#include <FL/x.H>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/app/linux/FormWindow.h"
 #include "platform/app/linux/WindowManager.h"
@@ -39,7 +41,24 @@ TApplication& TApplication::Instance() {
   return application;
 }
 
+namespace {
+
+// FLTK's own attempt ends the process with "Can't open display", which tells a user nothing.
+void OpenDisplay() {
+  if (fl_display != nullptr) return;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    const std::string name = XDisplayName(nullptr);
+    throw EWindowSystemUnavailable(name.empty() ? "no X display: DISPLAY is not set"
+                                                : "cannot open the X display \"" + name + "\"");
+  }
+  fl_open_display(display);
+}
+
+}  // namespace
+
 void TApplication::Initialize() {
+  OpenDisplay();
   Fl::event_dispatch(DispatchGuarded);
   Fl_Tooltip::enable(1);
   fl_message_title_default(kTitle);

@@ -1,7 +1,9 @@
 #pragma once
-// Putting a window of ours into another program's window.
+// A window of ours inside another program's window, which may be destroyed at any moment.
 class Fl_Window;
 
-// Moves the shown window into parent at (0, 0) and watches parent, so that destroying it closes
-// window (FLTK delivers FL_CLOSE).
-void ReparentInto(Fl_Window& window, unsigned long parent);
+// Makes window's X window as a child of parent at (0, 0), so that it is never a top-level window
+// of its own, and shows it there; from then on FLTK delivers FL_CLOSE when parent (and so window)
+// is destroyed, parent's size changes reach FLTK, and X errors about the vanished windows end the
+// application's run quietly instead of being printed. False when parent is already gone.
+bool ShowInside(Fl_Window& window, unsigned long parent);

@@ -130,13 +130,6 @@ void ApplyWindowSettings(const TForm& form, Fl_Window& window) {
   if (form.WindowState() == wsMaximized) window.fullscreen();
 }
 
-void ShowInsideParent(Fl_Window& window, unsigned long parent) {
-  window.border(0);
-  window.set_override();
-  window.show();
-  ReparentInto(window, parent);
-}
-
 // FLTK names only the windows a window manager looks after; the preview window and a full-screen
 // window on a display without a window manager are override-redirect and would stay nameless
 // to tools that find windows by name.
@@ -146,11 +139,17 @@ void NameOverrideWindow(Fl_Window& window) {
 
 }  // namespace
 
+// A parent window gone before the form could show inside it ends the run: the form would have
+// nowhere to be.
 void TForm::Show() {
   FormWindow& window = WindowOf(*this);
   if (!window.shown()) {
     if (parentWindow_ != 0) {
-      ShowInsideParent(window, parentWindow_);
+      window.border(0);
+      if (!ShowInside(window, parentWindow_)) {
+        Application().Terminate();
+        return;
+      }
     } else {
       ApplyWindowSettings(*this, window);
       window.show();

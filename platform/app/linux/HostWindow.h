@@ -6,7 +6,7 @@ class Fl_Window;
 
 class THostWindow {
  public:
-  // window: shown already and reparented into host (see ReparentInto). Gives up the window's
+  // window: shown already inside host (see ShowInside). Gives up the window's
   // (and its subwindows') key and pointer events and its cursor to the host, then resizes
   // window whenever host changes size. One object at a time; stops following when it goes away.
   THostWindow(Fl_Window& window, unsigned long host);
