@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # Fuzzes one model reader for SECONDS (default 600) in a clang build of its own (build-fuzz/, with
 # AddressSanitizer and UBSan), starting from the reader's corpus kept in tests/fuzz/corpus/READER/,
-# the project's own fixtures and earlier findings. Afterwards the kept corpus is minimised anew
-# with what the run found (libFuzzer's -merge=1), the run's executions are appended to
-# tests/fuzz/executions.log and the totals per reader are printed.
+# the project's own fixtures and earlier findings. Afterwards what the run found that reaches
+# anything new is merged into the kept corpus (libFuzzer's -merge=1; the inputs kept so far stay,
+# so the corpus grows without churn), the run's executions are appended to
+# tests/fuzz/executions.log and the totals per reader are printed. With --minimise first, the kept
+# corpus is also minimised from scratch (every input may be replaced).
 # A crash lands in build-fuzz/fuzz-READER/crashes/ and the status is non-zero: copy the file into
 # tests/fuzz/findings/READER/, where the replay test (fuzz_replay_tests) keeps it as a regression case.
-# Usage: tools/fuzz.sh smd|3ds [SECONDS]
+# Usage: tools/fuzz.sh [--minimise] smd|3ds [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+minimise=0
+if [ "${1:-}" = --minimise ]; then minimise=1; shift; fi
 reader=${1:-}
 seconds=${2:-600}
 case "$reader" in
   smd) fuzzer=smd_fuzz ;;
   3ds) fuzzer=fuzz_3ds ;;
-  *) echo "usage: tools/fuzz.sh smd|3ds [SECONDS]" >&2; exit 2 ;;
+  *) echo "usage: tools/fuzz.sh [--minimise] smd|3ds [SECONDS]" >&2; exit 2 ;;
 esac
 
 kept=tests/fuzz/corpus/$reader
@@ -48,14 +52,18 @@ status=0
 executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/run.log" | tail -n 1)
 crashes=$(grep -cE 'Test unit written to .*/(crash|timeout|oom|leak)-' "$work/run.log" || true)
 
-# The kept corpus becomes the smallest set that covers what it, the run and the fixtures cover.
-if "build-fuzz/tests/fuzz/$fuzzer" -merge=1 "$work/merged" "$kept" "$work/grown" "$work/seeds" -max_len=65536 \
+# Inputs that reach something the kept corpus does not are added to it; with --minimise the kept
+# corpus is rebuilt as the smallest set that covers what it, the run and the fixtures cover.
+if [ "$minimise" = 1 ]; then merge=("$work/merged" "$kept"); else merge=("$kept"); fi
+if "build-fuzz/tests/fuzz/$fuzzer" -merge=1 "${merge[@]}" "$work/grown" "$work/seeds" -max_len=65536 \
   -timeout=10 -rss_limit_mb=2048 >"$work/merge.log" 2>&1; then
-  find "$kept" -type f -delete
-  cp "$work/merged"/* "$kept/"
+  if [ "$minimise" = 1 ]; then
+    find "$kept" -type f -delete
+    cp "$work/merged"/* "$kept/"
+  fi
   rm -rf "${work:?}/grown"/*
 else
-  echo "fuzz $reader: minimising the corpus failed, $kept left as it was; see $work/merge.log" >&2
+  echo "fuzz $reader: merging into the kept corpus failed, $kept left as it was; see $work/merge.log" >&2
 fi
 
 printf '%s %s %s %s %s\n' "$(date -u +%Y-%m-%dT%H:%M:%SZ)" "$reader" "$seconds" "${executions:-0}" "$crashes" >>"$log"
