@@ -1,10 +1,12 @@
 #include "bench/Bench3DSFiles.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "tests/formats/3ds/Fixtures3DS.h"
+#include "tests/support/CorpusDir.h"
 
 namespace fs = std::filesystem;
 
@@ -23,9 +25,11 @@ std::string GeneratedGrid() {
 
 std::vector<std::string> bench3ds::BenchmarkFiles() {
   std::vector<fs::path> corpus;
-  const fs::path folder = fs::path(VELMORA_CORPUS_DIR) / "3ds";
+  const fs::path folder = test_support::CorpusDir() / "3ds";
   if (fs::is_directory(folder)) {
     for (const auto& entry : fs::directory_iterator(folder)) corpus.push_back(entry.path());
+  } else {
+    std::fprintf(stderr, "%s: timing the generated file only\n", test_support::CorpusMissing(folder).c_str());
   }
   std::sort(corpus.begin(), corpus.end(), [](const fs::path& a, const fs::path& b) { return fs::file_size(a) > fs::file_size(b); });
   corpus.resize(std::min<std::size_t>(corpus.size(), 5));

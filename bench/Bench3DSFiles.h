@@ -1,6 +1,7 @@
 #pragma once
 // The files the 3DS benchmarks read: the five largest 3DS files of the shared corpus (when it is
-// there) and a generated grid file of 4 meshes x 32,768 faces, written once to the temp folder.
+// there; said on stderr when not) and a generated grid file of 4 meshes x 32,768 faces, written
+// once to the temp folder.
 #include <string>
 #include <vector>
 

@@ -12,10 +12,11 @@
 
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLActor.h"
+#include "tests/support/CorpusDir.h"
 
 namespace {
 
-const std::filesystem::path kCorpus = VELMORA_CORPUS_DIR;
+const std::filesystem::path kCorpus = test_support::CorpusDir();
 
 // A 160 x 160 grid of quads bound to four bones, each corner shared by up to six triangles.
 std::string GenerateGrid() {
@@ -60,9 +61,16 @@ const char* ModelFor(const std::string& name) {
   return name == "hlu__loader__rampwalk.smd" ? "hlu__loader__body.smd" : nullptr;
 }
 
+// A corpus file that is not there is said, with where it was looked for, rather than timed as nothing.
+bool SkippedAsMissing(benchmark::State& state, const std::filesystem::path& path) {
+  if (std::filesystem::exists(path)) return false;
+  state.SkipWithError(test_support::CorpusMissing(path).c_str());
+  return true;
+}
+
 void BM_VelmoraSmd(benchmark::State& state, const std::string& name) {
   const auto path = FileOf(name);
-  if (!std::filesystem::exists(path)) return state.SkipWithError("file missing (no shared corpus?)");
+  if (SkippedAsMissing(state, path)) return;
   RegisterMeshFormats();
   const char* model = ModelFor(name);
   for (auto _ : state) {
@@ -82,7 +90,7 @@ void BM_VelmoraSmd(benchmark::State& state, const std::string& name) {
 
 void BM_AssimpSmd(benchmark::State& state, const std::string& name) {
   const auto path = FileOf(name);
-  if (!std::filesystem::exists(path)) return state.SkipWithError("file missing (no shared corpus?)");
+  if (SkippedAsMissing(state, path)) return;
   for (auto _ : state) {
     Assimp::Importer importer;
     const aiScene* scene = importer.ReadFile(path.string(), 0);

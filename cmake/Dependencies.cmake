@@ -23,8 +23,13 @@ if(VELMORA_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
 
-# The shared corpus of real model files; tests that need it skip when it is absent.
+# The shared corpus of real model files; tests that need it skip, saying so, when it is absent.
+# $VELMORA_CORPUS_DIR, when set as they run, overrides this folder.
 set(VELMORA_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" CACHE PATH "Folder of the shared 3DS and SMD corpus")
+if((VELMORA_BUILD_TESTS OR VELMORA_BUILD_BENCHMARKS) AND NOT EXISTS "${VELMORA_CORPUS_DIR}/reference.json")
+  message(WARNING "No model corpus at ${VELMORA_CORPUS_DIR}: the corpus tests will skip and the benchmarks time "
+                  "generated files only. Point -DVELMORA_CORPUS_DIR or the environment variable VELMORA_CORPUS_DIR at it.")
+endif()
 if(VELMORA_BUILD_TESTS)
   find_package(nlohmann_json 3 REQUIRED)
 endif()

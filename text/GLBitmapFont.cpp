@@ -189,8 +189,9 @@ void TGLCustomBitmapFont::ComputeGridRectangles() {
   for (const TBitmapFontRange& range : ranges_)
     for (int code = range.StartASCII(); code <= range.StopASCII(); ++code) {
       const int cell = range.StartGlyphIdx() + code - range.StartASCII();
-      const auto px = static_cast<float>((cell % columns) * (charWidth_ + glyphsIntervalX_));
-      const auto py = static_cast<float>((cell / columns) * (charHeight_ + glyphsIntervalY_));
+      const int row = cell / columns, column = cell % columns;
+      const auto px = static_cast<float>(column * (charWidth_ + glyphsIntervalX_));
+      const auto py = static_cast<float>(row * (charHeight_ + glyphsIntervalY_));
       rects[static_cast<std::size_t>(code)] = {(px + 0.05f) / w, (h - (py + 0.05f)) / h,
                                                (px + static_cast<float>(Widths()[static_cast<std::size_t>(code)]) - 0.05f) / w,
                                                (h - (py + static_cast<float>(charHeight_) - 0.05f)) / h};

@@ -7,9 +7,11 @@
 #                  on the same X server in the same run
 #   resident     - VmRSS of the saver after the run
 # With --profile, also records one run with perf and prints what dominates a frame.
-# Usage: tools/measure-frames.sh [--profile] [SECONDS_PER_RUN]   (needs a build in build/)
+# Usage: tools/measure-frames.sh [--profile] [SECONDS_PER_RUN]   (builds into build/, with benchmarks)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+cmake -S . -B build -DVELMORA_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build build --target velmora velmora-frame-floor -j2 >/dev/null
 profile=0
 if [ "${1:-}" = "--profile" ]; then profile=1; shift; fi
 seconds=${1:-5}

@@ -4,7 +4,7 @@
 # needed) and says where the picture is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/build.sh
+bash tools/build.sh --program
 if [ -n "${DISPLAY:-}" ]; then
   exec build/velmora "${@:-/s}"
 fi

@@ -22,6 +22,7 @@ std::uint64_t StringEnd(ByteReader data, std::uint64_t from) {
 // The own-data skip table: how many bytes of a chunk's own data come before its sub-chunks.
 // Chunks not named are leaves: their whole rest is own data.
 std::uint64_t OwnDataSkip(TStream3DS& file, const TChunkNode3DS& node) {
+  // clang-format off
   switch (node.id) {
     case 0x1200: case 0x2100: case 0x2D2D: case 0x2D3D: case 0x3000: case 0x3D3D: case 0x3DAA:
     case 0x3DFF: case 0x4100: case 0x4D4D: case 0x8000: case 0x8001: case 0xA010: case 0xA020:
@@ -59,6 +60,7 @@ std::uint64_t OwnDataSkip(TStream3DS& file, const TChunkNode3DS& node) {
     default:
       return node.length < kHeaderSize ? 0 : node.length - kHeaderSize;
   }
+  // clang-format on
 }
 
 // ------------------------------------------------------------------------------------------------

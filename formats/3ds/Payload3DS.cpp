@@ -87,6 +87,7 @@ Payload RawBytes(ByteReader& data, std::uint32_t chunkLength) {
 }
 
 bool CarriesNothing(std::uint16_t id) {
+  // clang-format off
   switch (id) {
     case 0x1200: case 0x2100: case 0x3000: case 0x3D3D: case 0x3DAA: case 0x4100: case 0x4D4D:
     case 0x8000: case 0x8009: case 0x80F0: case 0xA010: case 0xA020: case 0xA030: case 0xA040:
@@ -99,12 +100,14 @@ bool CarriesNothing(std::uint16_t id) {
     default:
       return false;
   }
+  // clang-format on
 }
 
 }  // namespace
 
 std::unique_ptr<TPayload3DS> DecodePayload(TStream3DS& file, const TChunkNode3DS& node) {
   ByteReader data = ChunkOwnData(file, node);
+  // clang-format off
   switch (node.id) {
     case 0x0010: {
       const float r = data.F32(), g = data.F32();
@@ -140,4 +143,5 @@ std::unique_ptr<TPayload3DS> DecodePayload(TStream3DS& file, const TChunkNode3DS
       if (CarriesNothing(node.id) || node.length < 7) return nullptr;
       return RawBytes(data, node.length);
   }
+  // clang-format on
 }

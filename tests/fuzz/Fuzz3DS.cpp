@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes, loaded as a 3DS file the way the saver does, end in a model that
 // holds its invariants or in a clean load error. Anything else aborts.
+// Corpus: tests/fuzz/corpus/3ds (tools/fuzz.sh 3ds).
 #include <cstdio>
 #include <cstdlib>
 

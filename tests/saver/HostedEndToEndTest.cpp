@@ -74,7 +74,7 @@ class HostedRuns : public SaverTest {
   }
   // Installs the build with prefix /usr below DESTDIR=<this test's folder>/stage; the stage.
   std::string InstallStaged() {
-    const std::string stage = Dir() + "/stage";
+    std::string stage = Dir() + "/stage";
     Shell("env DESTDIR='" + stage + "' '" VELMORA_CMAKE "' --install '" VELMORA_BUILD_DIR "' --prefix /usr > '" + Dir() +
           "/install.log' 2>&1");
     return stage;

@@ -258,7 +258,13 @@ TEST_F(WindowsBitmapFontItalic, CellsWidenButTheStepDoesNot) {
   EXPECT_NEAR(static_cast<float>(measure.Extent("a").cx + 1), secondLeft, 1e-3f);
 }
 
-class GlyphAlpha : public ::testing::TestWithParam<std::pair<TGLTextureImageAlpha, std::array<int, 3>>> {};
+struct GlyphAlphaCase {
+  const char* name;
+  TGLTextureImageAlpha mode;
+  std::array<int, 3> alphas;
+};
+
+class GlyphAlpha : public ::testing::TestWithParam<GlyphAlphaCase> {};
 
 // Three pixels: the top-left colour, pure black and a grey; the alpha each mode makes of them.
 TEST_P(GlyphAlpha, MadeFromThePicture) {
@@ -266,24 +272,25 @@ TEST_P(GlyphAlpha, MadeFromThePicture) {
   TGLCustomBitmapFont font;
   font.SetGlyphs(Image{3, 1, 4, {90, 120, 150, 255, 0, 0, 0, 255, 200, 100, 0, 255}});
   font.SetRanges({TBitmapFontRange(65, 65)});
-  font.SetGlyphsAlpha(GetParam().first);
+  font.SetGlyphsAlpha(GetParam().mode);
   TRenderContextInfo rci;
   font.RenderString(rci, "A", taLeftJustify, tlTop, {1, 1, 1, 1});
   ASSERT_EQ(4, font.TextureWidth());
   std::vector<std::uint8_t> texels(static_cast<std::size_t>(font.TextureWidth() * font.TextureHeight() * 4));
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
   // One row: the picture's only row lands at the bottom of a 4 x 1 texture.
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(GetParam().second[static_cast<std::size_t>(i)], texels[static_cast<std::size_t>(i * 4 + 3)]) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(GetParam().alphas[static_cast<std::size_t>(i)], texels[static_cast<std::size_t>(i * 4 + 3)]) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BitmapFont, GlyphAlpha,
-    ::testing::Values(std::pair{tiaDefault, std::array{0, 255, 255}},
-                      std::pair{tiaTopLeftPointColorTransparent, std::array{0, 255, 255}},
-                      std::pair{tiaSuperBlackTransparent, std::array{255, 0, 255}},
-                      std::pair{tiaAlphaFromIntensity, std::array{120, 0, 100}},
-                      std::pair{tiaLuminance, std::array{120, 0, 100}},
-                      std::pair{tiaLuminanceSqrt, std::array{175, 0, 160}},
-                      std::pair{tiaOpaque, std::array{255, 255, 255}}));
+    ::testing::Values(GlyphAlphaCase{"Default", tiaDefault, {0, 255, 255}},
+                      GlyphAlphaCase{"TopLeftPointColorTransparent", tiaTopLeftPointColorTransparent, {0, 255, 255}},
+                      GlyphAlphaCase{"SuperBlackTransparent", tiaSuperBlackTransparent, {255, 0, 255}},
+                      GlyphAlphaCase{"AlphaFromIntensity", tiaAlphaFromIntensity, {120, 0, 100}},
+                      GlyphAlphaCase{"Luminance", tiaLuminance, {120, 0, 100}},
+                      GlyphAlphaCase{"LuminanceSqrt", tiaLuminanceSqrt, {175, 0, 160}},
+                      GlyphAlphaCase{"Opaque", tiaOpaque, {255, 255, 255}}),
+    [](const ::testing::TestParamInfo<GlyphAlphaCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-struct _GKeyFile;
+struct _GKeyFile;  // NOLINT(bugprone-reserved-identifier): GLib's own name for its key file
 
 namespace registry_store {
 

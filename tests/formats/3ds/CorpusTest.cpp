@@ -14,13 +14,14 @@
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLBaseMesh.h"
 #include "tests/formats/3ds/ModelInvariants.h"
+#include "tests/support/CorpusDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path kCorpus = VELMORA_CORPUS_DIR;
+const fs::path kCorpus = test_support::CorpusDir();
 
 std::vector<std::uint8_t> ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -30,7 +31,7 @@ std::vector<std::uint8_t> ReadFile(const fs::path& path) {
 class Corpus3DS : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(kCorpus / "reference.json")) GTEST_SKIP() << "no corpus at " << kCorpus << " (../shared/corpus)";
+    if (!fs::exists(kCorpus / "reference.json")) GTEST_SKIP() << test_support::CorpusMissing(kCorpus / "reference.json");
     std::ifstream in(kCorpus / "reference.json");
     reference = json::parse(in)["files"];
   }

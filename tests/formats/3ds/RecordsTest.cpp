@@ -1,6 +1,7 @@
 // Mesh and material records built from chunks, and the caches that hand them out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "formats/3ds/File3DS.h"
@@ -181,7 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MapFlagsCase{0x0080, TBitmap3DS::tTile, TBitmap3DS::ttTint, false, false, false, false},
                       MapFlagsCase{0x0240, TBitmap3DS::tTile, TBitmap3DS::ttRGBTint, false, false, false, false},
                       MapFlagsCase{0x0040, TBitmap3DS::tTile, TBitmap3DS::ttAlphaSource, false, false, false, false},
-                      MapFlagsCase{0x012A, TBitmap3DS::tTile, TBitmap3DS::ttNone, true, true, true, true}));
+                      MapFlagsCase{0x012A, TBitmap3DS::tTile, TBitmap3DS::ttNone, true, true, true, true}),
+    [](const ::testing::TestParamInfo<MapFlagsCase>& row) {
+      char name[16];
+      std::snprintf(name, sizeof name, "Word%04X", row.param.flags);
+      return std::string(name);
+    });
 
 TEST_F(Records, MaterialRecordTakesEveryPartOfTheEntry) {
   Load(EverythingFile());

@@ -8,10 +8,11 @@
 
 #include "mesh/MeshErrors.h"
 #include "tests/formats/smd/SmdFixtures.h"
+#include "tests/support/CorpusDir.h"
 
 namespace {
 
-const std::filesystem::path kCorpus = VELMORA_CORPUS_DIR;
+const std::filesystem::path kCorpus = test_support::CorpusDir();
 
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,7 +46,7 @@ class SmdCorpus : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::is_directory(kCorpus / "smd"))
-      GTEST_SKIP() << "no SMD corpus at " << (kCorpus / "smd") << " (set VELMORA_CORPUS_DIR)";
+      GTEST_SKIP() << test_support::CorpusMissing(kCorpus / "smd");
     json = ReadText(kCorpus / "reference.json");
     RegisterMeshFormats();
   }

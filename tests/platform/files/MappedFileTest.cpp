@@ -45,6 +45,7 @@ TEST_F(MappedFileTest, MovingHandsOverTheMappingAndLeavesAPaddedEmptyText) {
   ExpectPadded(first->Text());
   *second = std::move(moved);
   EXPECT_EQ(bytes, second->Text());
+  // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from state is what is checked here.
   EXPECT_EQ("", moved.Text());
   ExpectPadded(moved.Text());
 }
