@@ -1,6 +1,7 @@
 #include "platform/app/Timer.h"
 
 #include <set>
+#include <stdexcept>
 
 #include "platform/app/Application.h"
 #include "platform/app/windows/Native.h"
@@ -32,11 +33,16 @@ void TTimer::SetEnabled(bool enabled) {
     RunningTimers().erase(this);
     return;
   }
-  RunningTimers().insert(this);
   // Tick is ours to call from here: the system calls back through a function without access.
-  SetTimer(TimerWindow(), id, static_cast<UINT>(interval_), [](HWND, UINT, UINT_PTR timer, DWORD) {
-    if (RunningTimers().count(reinterpret_cast<const TTimer*>(timer)) != 0) Tick(reinterpret_cast<void*>(timer));
-  });
+  const UINT_PTR started =
+      SetTimer(TimerWindow(), id, static_cast<UINT>(interval_), [](HWND, UINT, UINT_PTR timer, DWORD) {
+        if (RunningTimers().count(reinterpret_cast<const TTimer*>(timer)) != 0) Tick(reinterpret_cast<void*>(timer));
+      });
+  if (started == 0) {
+    enabled_ = false;
+    throw std::runtime_error("cannot start a timer: " + SystemErrorText(GetLastError()));
+  }
+  RunningTimers().insert(this);
 }
 
 void TTimer::Tick(void* self) {

@@ -46,23 +46,29 @@ TEST(ForeignWindow, SizeOfAWindowOrNoneForNoWindow) {
   DestroyWindow(live);
 }
 
+// A host that owns the input keeps it: the form inside takes no clicks or keys.
 TEST(ForeignWindow, AFormInsideIsAChildAtItsSizeAndGoesWithIt) {
   Application().Initialize();
-  HWND host = MakeHost(240, 180);
-  TForm form(300, 300, 10, 10, "Preview");
-  form.SetBounds(0, 0, 240, 180);
-  form.SetBorderStyle(bsNone);
-  form.SetParentWindow(IdFromHandle(host));
-  form.Show();
-  DrainMessages();
-  EXPECT_EQ(GetAncestor(HandleOf(form), GA_PARENT), host);
-  EXPECT_NE(GetWindowLongPtrW(HandleOf(form), GWL_STYLE) & WS_CHILD, 0);
-  EXPECT_EQ(std::make_pair(form.Width(), form.Height()), std::make_pair(240, 180));
-  EXPECT_EQ(std::make_pair(form.Left(), form.Top()), std::make_pair(0, 0));
-  ASSERT_TRUE(form.Showing());
-  DestroyWindow(host);
-  EXPECT_FALSE(form.Showing());
-  EXPECT_EQ(HandleOf(form), nullptr);
+  for (const bool hostOwnsInput : {false, true}) {
+    SCOPED_TRACE(hostOwnsInput ? "the host owns the input" : "the form takes input");
+    HWND host = MakeHost(240, 180);
+    TForm form(300, 300, 10, 10, "Preview");
+    form.SetBounds(0, 0, 240, 180);
+    form.SetBorderStyle(bsNone);
+    form.SetParentWindow(IdFromHandle(host));
+    form.SetHostOwnsInput(hostOwnsInput);
+    form.Show();
+    DrainMessages();
+    EXPECT_EQ(GetAncestor(HandleOf(form), GA_PARENT), host);
+    EXPECT_NE(GetWindowLongPtrW(HandleOf(form), GWL_STYLE) & WS_CHILD, 0);
+    EXPECT_EQ(std::make_pair(form.Width(), form.Height()), std::make_pair(240, 180));
+    EXPECT_EQ(std::make_pair(form.Left(), form.Top()), std::make_pair(0, 0));
+    EXPECT_EQ(IsWindowEnabled(HandleOf(form)) == 0, hostOwnsInput);
+    ASSERT_TRUE(form.Showing());
+    DestroyWindow(host);
+    EXPECT_FALSE(form.Showing());
+    EXPECT_EQ(HandleOf(form), nullptr);
+  }
 }
 
 // --- another process

@@ -223,6 +223,18 @@ TEST_F(Dialog, ADialogFrameKeepsTheClientSizeTheFormWasMadeWith) {
             WS_CAPTION | WS_SYSMENU);
 }
 
+TEST_F(Dialog, IconsInTwoSizesOrNone) {
+  const Image large{32, 32, 4, std::vector<std::uint8_t>(32 * 32 * 4, 0xC0)};
+  const Image small{16, 16, 4, std::vector<std::uint8_t>(16 * 16 * 4, 0xC0)};
+  const auto icon = [this](WPARAM kind) { return SendMessageW(HandleOf(form), WM_GETICON, kind, 0); };
+  form.SetIcons(Image{}, Image{});
+  EXPECT_EQ(icon(ICON_BIG), 0);
+  form.SetIcons(large, small);
+  EXPECT_NE(icon(ICON_BIG), 0);
+  EXPECT_NE(icon(ICON_SMALL), 0);
+  EXPECT_NE(icon(ICON_BIG), icon(ICON_SMALL));
+}
+
 // A caption wider than its bounds widens the label, and one that would then reach past its
 // parent's right edge moves left to end inside it.
 TEST_F(Dialog, LabelsSizeToTheirCaptionAndStayInsideTheirParent) {
@@ -252,6 +264,8 @@ TEST_F(Dialog, LabelsTakeClicksAndPicturesKeepTheirBounds) {
   PostMessageW(HandleOf(link), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   DrainMessages();
   EXPECT_EQ(clicks, 1);
+  SendMessageW(HandleOf(link), WM_SETCURSOR, reinterpret_cast<WPARAM>(HandleOf(link)), MAKELPARAM(HTCLIENT, 0));
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
   EXPECT_EQ(std::make_pair(image.Width(), image.Height()), std::make_pair(40, 30));
   image.SetPicture(Image{});
   EXPECT_EQ(std::make_pair(image.Width(), image.Height()), std::make_pair(40, 30));
