@@ -1,10 +1,10 @@
 #pragma once
-// The application object: the forms it creates, the message loop (FLTK's), termination and the
-// general error handler.
+// The application object: the forms it creates, the message loop (FLTK's; on Windows the thread's
+// message queue), termination and the general error handler.
 //
-// Every event FLTK dispatches, every timer and idle step and every FormCreate runs under the
-// general error handler: an exception that escapes is shown in a message box (and written to
-// stderr as one line) and the program goes on.
+// Every event FLTK dispatches (on Windows, every window message), every timer and idle step and
+// every FormCreate runs under the general error handler: an exception that escapes is shown in a
+// message box (and written to stderr as one line) and the program goes on.
 #include <exception>
 #include <functional>
 #include <memory>

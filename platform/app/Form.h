@@ -59,7 +59,8 @@ class TForm : public TControl {
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderIcons(TBorderIcons icons) { borderIcons_ = icons; }
   TBorderIcons BorderIcons() const { return borderIcons_; }
-  // An X window to live in as a child (0: a top-level window).
+  // An X window (on Windows, a window handle's number) to live in as a child (0: a top-level
+  // window).
   void SetParentWindow(unsigned long parent) { parentWindow_ = parent; }
   unsigned long ParentWindow() const { return parentWindow_; }
   // Inside a parent window: leave the keyboard, the mouse and the cursor to the parent's owner,

@@ -1,5 +1,6 @@
 #pragma once
-// The folder the running program lies in (the folder of /proc/self/exe), without a trailing
+// The folder the running program lies in (the folder of /proc/self/exe; on Windows, of the
+// module's file name, in the ANSI code page that file names are opened in), without a trailing
 // slash; "." when it cannot be read.
 #include <string>
 

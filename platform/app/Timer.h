@@ -1,5 +1,5 @@
 #pragma once
-// A repeating timer on the user-interface thread (FLTK timeouts). OnTimer runs under the general
+// A repeating timer on the user-interface thread (FLTK timeouts; Windows' SetTimer). OnTimer runs under the general
 // error handler.
 #include <functional>
 

@@ -5,7 +5,6 @@
 #include <FL/fl_ask.H>
 #include <FL/x.H>
 
-#include <cstdio>
 #include <string>
 
 #include "platform/app/linux/FormWindow.h"
@@ -34,15 +33,6 @@ int DispatchGuarded(int event, Fl_Window* window) {
   }
 }
 
-}  // namespace
-
-TApplication& TApplication::Instance() {
-  static TApplication application;
-  return application;
-}
-
-namespace {
-
 // FLTK's own attempt ends the process with "Can't open display", which tells a user nothing.
 void OpenDisplay() {
   if (fl_display != nullptr) return;
@@ -64,29 +54,11 @@ void TApplication::Initialize() {
   fl_message_title_default(kTitle);
 }
 
-void TApplication::FinishCreating(TForm& form) {
-  form.LoadedAll();
-  Guarded([&] { form.FormCreate(); });
-}
-
 void TApplication::Run() {
   TForm* main = MainForm();
   if (terminated_ || main == nullptr) return;
   main->Show();
   while (!terminated_ && main->Showing()) Fl::wait();
-}
-
-void TApplication::ShowException(const std::exception& error) {
-  std::fprintf(stderr, "velmora: %s\n", error.what());
-  if (errorMessageBoxes_) MessageBox(error.what());
-}
-
-void TApplication::Guarded(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    ShowException(error);
-  }
 }
 
 // The window that had the keyboard takes it back when the box closes: a full-screen saver that
@@ -95,8 +67,4 @@ void TApplication::MessageBox(const std::string& text) {
   Fl_Window* owner = Fl::focus() != nullptr ? Fl::focus()->top_window() : Fl::first_window();
   fl_alert("%s", text.c_str());
   if (owner != nullptr && owner->shown()) TakeFocusBack(*owner);
-}
-
-void TApplication::DestroyForms() {
-  while (!forms_.empty()) forms_.pop_back();
 }

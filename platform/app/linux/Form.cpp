@@ -98,20 +98,6 @@ TForm::TForm(int left, int top, int width, int height, const std::string& captio
   SetNative(std::make_unique<FormWindow>(*this, left, top, width, height));
 }
 
-// Controls go first: a viewer still refers to the scene that a component owns.
-TForm::~TForm() {
-  DestroyChildren();
-  components_.clear();
-}
-
-void TForm::LoadedAll() {
-  for (auto& component : components_) component->Loaded();
-}
-
-void TForm::PreviewKeyPress(char key) {
-  if (KeyPreview && OnKeyPress) OnKeyPress(key);
-}
-
 void TForm::SetColor(TColor color) { WindowOf(*this).color(FltkColor(color)); }
 
 void TForm::SetIcons(const Image& large, const Image& small) { WindowOf(*this).SetIcons(large, small); }

@@ -105,4 +105,4 @@ std::unique_ptr<TSingleInstanceLock> TSingleInstanceLock::TryAcquire(const std::
   return std::unique_ptr<TSingleInstanceLock>(new TSingleInstanceLock(fd.Release()));
 }
 
-TSingleInstanceLock::~TSingleInstanceLock() { close(fd_); }
+TSingleInstanceLock::~TSingleInstanceLock() { close(static_cast<int>(handle_)); }

@@ -28,9 +28,18 @@ void NoteSignal(int) {
 TTerminationSignals::TTerminationSignals(std::function<void()> onSignal) : onSignal_(std::move(onSignal)) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
-  readFd_ = fds[0];
+  source_ = fds[0];
   writeFd = fds[1];
-  Fl::add_fd(readFd_, FL_READ, Readable, this);
+  Fl::add_fd(
+      fds[0], FL_READ,
+      [](int fd, void* self) {
+        char bytes[64];
+        ssize_t count = 0;
+        while ((count = read(fd, bytes, sizeof bytes)) > 0) {
+          for (ssize_t i = 0; i < count; ++i) static_cast<TTerminationSignals*>(self)->onSignal_();
+        }
+      },
+      this);
   struct sigaction action {};
   action.sa_handler = NoteSignal;
   sigemptyset(&action.sa_mask);
@@ -40,16 +49,9 @@ TTerminationSignals::TTerminationSignals(std::function<void()> onSignal) : onSig
 
 TTerminationSignals::~TTerminationSignals() {
   for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous[i], nullptr);
-  Fl::remove_fd(readFd_);
-  close(readFd_);
+  const int readFd = static_cast<int>(source_);
+  Fl::remove_fd(readFd);
+  close(readFd);
   close(writeFd);
   writeFd = -1;
-}
-
-void TTerminationSignals::Readable(int fd, void* self) {
-  char bytes[64];
-  ssize_t count = 0;
-  while ((count = read(fd, bytes, sizeof bytes)) > 0) {
-    for (ssize_t i = 0; i < count; ++i) static_cast<TTerminationSignals*>(self)->onSignal_();
-  }
 }

@@ -1,0 +1,13 @@
+#include "platform/app/ForeignWindow.h"
+
+#include "platform/app/windows/Native.h"
+
+std::optional<ForeignWindowSize> QueryForeignWindow(unsigned long id) {
+  if (id == 0) return std::nullopt;
+  HWND window = HandleFromId(id);
+  RECT client{};
+  if (!IsWindow(window) || !GetClientRect(window, &client)) return std::nullopt;
+  return ForeignWindowSize{client.right, client.bottom};
+}
+
+unsigned long RootWindowId() { return IdFromHandle(GetDesktopWindow()); }
