@@ -51,6 +51,11 @@ TEST(FrameAllocations, FramesOfTheFullFlagAllocateNothingAfterAWarmUp) {
 }  // namespace
 
 // libstdc++'s nothrow forms call these; our code makes no over-aligned objects, so the aligned
-// forms are left alone. operator delete stays the library's, which frees with free().
+// forms are left alone. The deletes are replaced with them: the library's would free with free()
+// too, but AddressSanitizer's own operator delete reports a block from malloc as a mismatch.
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
