@@ -44,7 +44,7 @@ std::string GenerateGrid() {
 std::filesystem::path GeneratedFile() {
   static const std::filesystem::path path = [] {
     // One file per process: two benchmark runs at once must not rewrite each other's input.
-    const auto file = std::filesystem::temp_directory_path() /
+    auto file = std::filesystem::temp_directory_path() /
                       ("velmora_bench_grid." + std::to_string(getpid()) + ".smd");
     std::ofstream(file, std::ios::binary) << GenerateGrid();
     return file;

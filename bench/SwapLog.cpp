@@ -39,15 +39,16 @@ Function Next(const char* name) {
 
 }  // namespace
 
-extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
+// The parameters keep the names the GL headers declare.
+extern "C" void glXSwapBuffers(Display* dpy, GLXDrawable drawable) {
   static const auto next = Next<void (*)(Display*, GLXDrawable)>("glXSwapBuffers");
-  next(display, drawable);
+  next(dpy, drawable);
   LogFrame();
 }
 
-extern "C" EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
+extern "C" EGLBoolean eglSwapBuffers(EGLDisplay dpy, EGLSurface surface) {
   static const auto next = Next<EGLBoolean (*)(EGLDisplay, EGLSurface)>("eglSwapBuffers");
-  const EGLBoolean swapped = next(display, surface);
+  const EGLBoolean swapped = next(dpy, surface);
   LogFrame();
   return swapped;
 }

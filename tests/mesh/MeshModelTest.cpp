@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -269,7 +271,10 @@ TEST(FindOrAddVertex, AnswersLikeTheFirstMatchScan) {
     std::int32_t bone;
     TAffineVector position, normal;
   };
-  const auto same = [](const TAffineVector& a, const TAffineVector& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const auto same = [](const TAffineVector& a, const TAffineVector& b) {
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+  };
   const float values[] = {0.0f, -0.0f, 1.0f, 0.5f, 1e-30f};
   std::mt19937 random(11);
   const auto pick = [&] { return values[random() % 5]; };

@@ -10,7 +10,7 @@ namespace {
 std::array<double, 3> MeanColor(const Image& image) {
   std::array<double, 3> sum{};
   for (std::size_t i = 0; i < image.pixels.size(); ++i) sum[i % 3] += image.pixels[i];
-  const double count = static_cast<double>(image.pixels.size() / 3);
+  const double count = static_cast<double>(image.pixels.size()) / 3;
   return {sum[0] / count, sum[1] / count, sum[2] / count};
 }
 

@@ -251,7 +251,7 @@ class ImportMaterials : public Import {
     return SceneFile({MaterialEntry("Gold", materialChildren), MeshObject("A", {kTriangle, FaceArray({0, 1, 2}, {MaterialGroup("Gold", {0})})})});
   }
   std::string WritePicture(const std::string& name) {
-    const std::string path = (folder / name).string();
+    std::string path = (folder / name).string();
     WriteJpegFile(path, Image{1, 1, 3, {255, 200, 0}}, 90);
     return path;
   }

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <random>
 
 #include "formats/smd/SMDVectorFile.h"
@@ -16,6 +17,9 @@
 #include "tests/formats/smd/SmdFixtures.h"
 
 namespace {
+
+// Reals are compared bit for bit: -0 must stay -0, and rounding one unit off must show.
+std::uint32_t Bits(float real) { return std::bit_cast<std::uint32_t>(real); }
 
 SmdText TextOf(const std::string& text) {
   std::istringstream stream(text);
@@ -30,7 +34,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 TEST(SmdText, CutAtCrLfAndCrLfAndEndAtNul) {
-  EXPECT_EQ((std::vector<std::string>{"a", "b", "c", "d", "", "e"}), LinesOf(std::string("a\rb\nc\r\nd\n\re\0f\ng", 16)));
+  EXPECT_EQ((std::vector<std::string>{"a", "b", "c", "d", "", "e"}), LinesOf(std::string("a\rb\nc\r\nd\n\re\0f\ng", 15)));
   EXPECT_EQ((std::vector<std::string>{"x", ""}), LinesOf("x\n\n"));
   EXPECT_TRUE(LinesOf("").empty());
   const std::string longLine(200, 'x');
@@ -113,12 +117,12 @@ TEST(SmdNumbers, RealsRoundLikeACorrectlyRoundingParser) {
       EXPECT_TRUE(std::isinf(parsed) || parsed == 0) << text;  // saturated or flushed
       return;
     }
-    EXPECT_EQ(std::memcmp(&expected, &parsed, sizeof parsed), 0) << text << " gave " << parsed << " not " << expected;
+    EXPECT_EQ(Bits(expected), Bits(parsed)) << text << " gave " << parsed << " not " << expected;
     // The plain line's short readers must round alike wherever they take the field.
     const std::string line = text + std::string(SmdText::kPadding, '\0');
     float plain = 0;
     if (SmdPlainLine(line.data(), line.data() + text.size()).Real(plain)) {
-      EXPECT_EQ(std::memcmp(&expected, &plain, sizeof plain), 0) << text << " read plain as " << plain;
+      EXPECT_EQ(Bits(expected), Bits(plain)) << text << " read plain as " << plain;
     }
   };
   for (int i = 0; i < 200000; ++i) {
@@ -203,14 +207,14 @@ TEST(SmdPlainLines, ReadWhatTheFieldsRead) {
       if (SmdPlainLine(plain).Reals({reals.data(), count})) {
         for (std::size_t i = 0; i < count; ++i) {
           const float wanted = ParseSmdReal(fields[i + 1]);
-          ASSERT_EQ(0, std::memcmp(&wanted, &reals[i], sizeof wanted)) << line << " field " << i + 1;
+          ASSERT_EQ(Bits(wanted), Bits(reals[i])) << line << " field " << i + 1;
         }
       }
       std::size_t read = 1;
       for (float real = 0; plain.Real(real); ++read) {
         ASSERT_LT(read, fields.size()) << line;
         const float wanted = ParseSmdReal(fields[read]);
-        ASSERT_EQ(0, std::memcmp(&wanted, &real, sizeof real)) << line << " field " << read;
+        ASSERT_EQ(Bits(wanted), Bits(real)) << line << " field " << read;
       }
       if (plain.AtEnd()) {
         EXPECT_EQ(read, fields.size()) << line;
@@ -449,9 +453,10 @@ TEST(SmdReader, TwelveFieldLinesBindToTheFirstLinksBone) {
       {"0 1 0 0 0 0 1 0 0", 0},
   };
   for (const Case& c : cases) {
-    const std::string line = std::string(c.corner) + "\n";
+    std::string text = nodes + "triangles\nA\n";
+    for (int corner = 0; corner < 3; ++corner) text.append(c.corner).append("\n");
     TGLFreeForm mesh;
-    LoadSmd(mesh, nodes + "triangles\nA\n" + line + line + line + "end\n");
+    LoadSmd(mesh, text + "end\n");
     const auto& object = dynamic_cast<const TSkeletonMeshObject&>(mesh.MeshObjects()[0]);
     EXPECT_EQ((TVertexBoneWeight{c.bone, 1.0f}), object.VerticesBonesWeights(0, 0)) << c.corner;
   }

@@ -47,6 +47,6 @@ struct RawPng {
 };
 // Written with uncompressed deflate blocks, which every decoder must read. Interlacing needs
 // whole bytes per pixel.
-void WriteRawPng(const std::string& path, const RawPng& png);
+void WriteRawPng(const std::string& path, const RawPng& raw);
 
 }  // namespace image_test

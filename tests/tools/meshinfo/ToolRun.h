@@ -12,7 +12,7 @@
 
 // Writes text (any bytes) to name in the temporary folder; returns the path.
 inline std::string WriteFile(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + "/" + name;
+  std::string path = ::testing::TempDir() + "/" + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

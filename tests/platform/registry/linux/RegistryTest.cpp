@@ -54,7 +54,7 @@ class RegistryFile : public ::testing::Test {
 TEST_F(RegistryFile, StringsComeBackAsWritten) {
   const std::string cases[] = {
       "Hello", "", "dword:00000001", "\"quoted\"", "\"", "hex(2):41,00", "two\nlines",
-      "tab\there", "Gr\xc3\xbc\xc3\x9f" "e", "back\\slash", "[not a group]", "# not a comment", "a=b",
+      "tab\there", std::string("Gr\xc3\xbc\xc3\x9f") + "e", "back\\slash", "[not a group]", "# not a comment", "a=b",
   };
   for (const std::string& text : cases) {
     OpenedAt("Software\\Drennick").WriteString("Text", text);
