@@ -20,6 +20,14 @@ if(VELMORA_BUILD_TESTS)
   # so that building needs no Wine prefix.
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
   include(GoogleTest)
+  # The shared corpus of real model files, as in the Linux build; its tests skip when it is absent.
+  set(VELMORA_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" CACHE PATH "Folder of the shared 3DS and SMD corpus")
+  # nlohmann/json is headers only: Debian's serve the cross build too, through a folder that holds
+  # them alone (the host's include folder would bring its C library's headers in).
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/host-headers)
+  file(CREATE_LINK /usr/include/nlohmann ${PROJECT_BINARY_DIR}/host-headers/nlohmann SYMBOLIC)
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+  target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${PROJECT_BINARY_DIR}/host-headers)
 endif()
 if(VELMORA_BUILD_BENCHMARKS)
   message(STATUS "Benchmarks are not built for Windows")

@@ -18,6 +18,13 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # that was killed) refuses to start a second one and serves instead.
 mkdir -p "$WINEPREFIX"
 (wineserver -p || true; wine cmd /c exit) </dev/null >/dev/null 2>&1
+# Wine has no Arial or MS Sans Serif; the prefix stands in for them the fonts the Linux build
+# uses for them (Liberation Sans, metric-compatible with Arial, and DejaVu Sans), so that both
+# builds draw the same faces. GDI then reports the replaced names as installed.
+for replacement in "Arial=Liberation Sans" "MS Sans Serif=DejaVu Sans"; do
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${replacement%%=*}" /t REG_SZ \
+    /d "${replacement#*=}" /f
+done </dev/null >/dev/null 2>&1
 trap 'wineserver -k' EXIT
 cd build-windows
 ctest --output-on-failure -j"$(nproc)"

@@ -22,10 +22,34 @@ std::string NormalReal(std::string_view text) {
   return normal;
 }
 
-// Beyond float's range: an overflow saturates to infinity, an underflow goes to zero.
+// The power of ten of the first non-zero digit of a normal real that has one.
+long long LeadingPowerOfTen(std::string_view normal) {
+  const std::size_t mark = normal.find_first_of("eE");
+  long long exponent = 0;
+  if (mark != std::string_view::npos) {
+    std::string_view digits = normal.substr(mark + 1);
+    if (digits.front() == '+') digits.remove_prefix(1);
+    // Only an exponent too long for a long long is out of range, and then it alone decides.
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc())
+      return digits.front() == '-' ? -(1LL << 62) : 1LL << 62;
+  }
+  const std::string_view mantissa = normal.substr(0, mark);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const auto first = static_cast<long long>(mantissa.find_first_of("123456789"));
+  const auto integerEnd = static_cast<long long>(point);
+  return exponent + (first < integerEnd ? integerEnd - first - 1 : integerEnd - first);
+}
+
+// Beyond float's range: an overflow saturates to infinity, an underflow goes to zero. A value
+// beyond long double's range as well (or double's, where from_chars reads long double no wider,
+// as MinGW's does) is left unread by from_chars; its first digit's place tells which it is.
 float OutOfRange(const std::string& normal) {
+  const bool negative = normal.front() == '-';
   long double value = 0;
-  std::from_chars(normal.data(), normal.data() + normal.size(), value);
+  if (std::from_chars(normal.data(), normal.data() + normal.size(), value).ec == std::errc::result_out_of_range) {
+    if (LeadingPowerOfTen(normal) > 0) return negative ? -INFINITY : INFINITY;
+    return negative ? -0.0f : 0.0f;
+  }
   if (std::fabs(value) > FLT_MAX) return value < 0 ? -INFINITY : INFINITY;
   return static_cast<float>(value);
 }

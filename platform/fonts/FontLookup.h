@@ -1,10 +1,11 @@
 #pragma once
-// Finds the font file behind a Windows font name through the system's font configuration.
+// Finds the font behind a Windows font name.
 //
-// Windows names the program's fonts by faces this system does not have; they resolve to chosen
-// stand-ins: "Arial" to Liberation Sans (metric-compatible), "Times New Roman" to Liberation
-// Serif, "Courier New" to Liberation Mono, "MS Sans Serif" to DejaVu Sans. Any other name is
-// looked up as it stands. Letter case does not matter.
+// On Windows the name is GDI's face name and stands for itself. On Linux, where the system's font
+// configuration finds a file, Windows names the program's fonts by faces this system does not
+// have; they resolve to chosen stand-ins: "Arial" to Liberation Sans (metric-compatible), "Times
+// New Roman" to Liberation Serif, "Courier New" to Liberation Mono, "MS Sans Serif" to DejaVu
+// Sans. Any other name is looked up as it stands. Letter case does not matter.
 //
 // The system answers every query with some font; a name whose family is not installed is an
 // error here (FontNotInstalledError), never a quiet substitute. A bold or italic request takes
@@ -15,9 +16,10 @@
 #include "platform/fonts/FontStyle.h"
 
 struct FontFile {
-  std::string path;
+  std::string path;  // the font file; empty on Windows, where GDI opens faces by name and style
   int faceIndex = 0;
   std::string family;  // the installed family the name resolved to
+  TFontStyles style = 0;
 };
 
 class FontNotInstalledError : public std::runtime_error {

@@ -1,6 +1,6 @@
 #pragma once
-// Solid glyphs from font outlines, one OpenGL display list per character code: our stand-in for
-// wglUseFontOutlinesA with WGL_FONT_POLYGONS.
+// Solid glyphs from font outlines, one OpenGL display list per character code: on Windows
+// wglUseFontOutlinesA itself with WGL_FONT_POLYGONS, on Linux our stand-in for it over FreeType.
 //
 // Units are the font's em square (1 = one em). Each list draws the glyph as filled triangles
 // with normals: the front face at z = 0 facing +Z and, when extrusion > 0, the back face at
@@ -25,6 +25,7 @@ struct TGlyphMetricsFloat {
 // the glyphs of codes first .. first + count - 1 (0..255), and metrics[0 .. count - 1] with their
 // metrics. deviation: largest distance of the polygons from the curves in em units; 0 means one
 // font design unit. extrusion: depth in em units, >= 0. Throws std::runtime_error (naming the
-// font file) when the font cannot be read; lists already filled stay filled.
+// font file, or on Windows the face) when the font cannot be read; lists already filled stay
+// filled.
 void BuildGlyphLists(const FontFile& font, int first, int count, GLuint listBase, float deviation, float extrusion,
                      TGlyphMetricsFloat* metrics);

@@ -1,16 +1,14 @@
 #pragma once
-// A system font at a pixel size, measured and drawn the way GDI measures and draws text: integer
-// (hinted) advances, a line height of ascent + descent from the font's Windows metrics, strings
-// drawn from the top-left corner of their cell. Strings are 8-bit Windows-1252.
+// A system font at a pixel size, measured and drawn the way GDI measures and draws text (on
+// Windows, by GDI itself): integer (hinted) advances, a line height of ascent + descent from the
+// font's Windows metrics, strings drawn from the top-left corner of their cell. Strings are 8-bit
+// Windows-1252.
 #include <memory>
-#include <string_view>
-
 #include <string>
+#include <string_view>
 
 #include "platform/fonts/FontStyle.h"
 #include "platform/image/Image.h"
-
-class FreeTypeFace;
 
 struct TextExtent {
   int cx = 0;  // pixels: the sum of the characters' advances
@@ -42,10 +40,9 @@ class RasterFont {
   void DrawOpaque(Image& image, int x, int y, const PixelRect& clip, std::string_view text) const;
 
  private:
-  int Advance(unsigned char code) const;
-  void DrawGlyph(Image& image, int penX, int baseline, const PixelRect& clip) const;
+  class Face;  // the platform's opened font
 
-  std::unique_ptr<FreeTypeFace> face_;
+  std::unique_ptr<Face> face_;
   int pixelsPerEm_ = 0;
   int ascent_ = 0;
   int descent_ = 0;

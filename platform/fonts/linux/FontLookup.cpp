@@ -51,10 +51,6 @@ bool HasFamily(FcPattern* match, const std::string& family) {
 
 }  // namespace
 
-FontNotInstalledError::FontNotInstalledError(const std::string& name, const std::string& family)
-    : std::runtime_error("font \"" + name + "\" is not installed (looked for family \"" + family + "\")"),
-      name_(name) {}
-
 std::string StandInFamily(const std::string& windowsName) {
   const std::string key = Lower(windowsName);
   for (const StandIn& standIn : kStandIns)
@@ -74,5 +70,5 @@ FontFile FindFontFile(const std::string& windowsName, TFontStyles style) {
   if (FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch)
     throw FontNotInstalledError(windowsName, family);
   FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-  return {reinterpret_cast<const char*>(path), index, family};
+  return {reinterpret_cast<const char*>(path), index, family, style};
 }

@@ -25,10 +25,36 @@ void WindowsMetrics(FT_Face face, int& ascent, int& descent) {
   }
 }
 
+int Advance(const FreeTypeFace& face, unsigned char code) {
+  if (FT_Load_Glyph(face.Get(), face.GlyphIndex(code), FT_LOAD_DEFAULT) != 0) return 0;
+  return static_cast<int>((face.Get()->glyph->advance.x + 32) >> 6);
+}
+
+void DrawGlyph(const FT_GlyphSlot slot, Image& image, int penX, int baseline, const PixelRect& clip) {
+  const FT_Bitmap& bitmap = slot->bitmap;
+  for (unsigned row = 0; row < bitmap.rows; ++row) {
+    const int y = baseline - slot->bitmap_top + static_cast<int>(row);
+    if (y < clip.top || y >= clip.bottom) continue;
+    for (unsigned column = 0; column < bitmap.width; ++column) {
+      const int x = penX + slot->bitmap_left + static_cast<int>(column);
+      if (x < clip.left || x >= clip.right) continue;
+      const std::uint8_t coverage = bitmap.buffer[static_cast<long>(row) * bitmap.pitch + column];
+      std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                       static_cast<std::size_t>(x)) * 4];
+      p[0] = p[1] = p[2] = std::max(p[0], coverage);
+    }
+  }
+}
+
 }  // namespace
 
+class RasterFont::Face : public FreeTypeFace {
+ public:
+  using FreeTypeFace::FreeTypeFace;
+};
+
 RasterFont::RasterFont(const std::string& name, TFontStyles style, int height)
-    : face_(std::make_unique<FreeTypeFace>(FindFontFile(name, style))) {
+    : face_(std::make_unique<Face>(FindFontFile(name, style))) {
   FT_Face face = face_->Get();
   int ascent = 0, descent = 0;
   WindowsMetrics(face, ascent, descent);
@@ -42,14 +68,9 @@ RasterFont::RasterFont(const std::string& name, TFontStyles style, int height)
 
 RasterFont::~RasterFont() = default;
 
-int RasterFont::Advance(unsigned char code) const {
-  if (FT_Load_Glyph(face_->Get(), face_->GlyphIndex(code), FT_LOAD_DEFAULT) != 0) return 0;
-  return static_cast<int>((face_->Get()->glyph->advance.x + 32) >> 6);
-}
-
 TextExtent RasterFont::Extent(std::string_view text) const {
   TextExtent extent{0, ascent_ + descent_};
-  for (const char c : text) extent.cx += Advance(static_cast<unsigned char>(c));
+  for (const char c : text) extent.cx += Advance(*face_, static_cast<unsigned char>(c));
   return extent;
 }
 
@@ -67,24 +88,7 @@ void RasterFont::DrawOpaque(Image& image, int x, int y, const PixelRect& clip, s
   for (const char c : text) {
     const auto code = static_cast<unsigned char>(c);
     if (FT_Load_Glyph(face_->Get(), face_->GlyphIndex(code), FT_LOAD_RENDER) != 0) continue;
-    DrawGlyph(image, penX, y + ascent_, visible);
+    DrawGlyph(face_->Get()->glyph, image, penX, y + ascent_, visible);
     penX += static_cast<int>((face_->Get()->glyph->advance.x + 32) >> 6);
-  }
-}
-
-void RasterFont::DrawGlyph(Image& image, int penX, int baseline, const PixelRect& clip) const {
-  const FT_GlyphSlot slot = face_->Get()->glyph;
-  const FT_Bitmap& bitmap = slot->bitmap;
-  for (unsigned row = 0; row < bitmap.rows; ++row) {
-    const int y = baseline - slot->bitmap_top + static_cast<int>(row);
-    if (y < clip.top || y >= clip.bottom) continue;
-    for (unsigned column = 0; column < bitmap.width; ++column) {
-      const int x = penX + slot->bitmap_left + static_cast<int>(column);
-      if (x < clip.left || x >= clip.right) continue;
-      const std::uint8_t coverage = bitmap.buffer[static_cast<long>(row) * bitmap.pitch + column];
-      std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                                       static_cast<std::size_t>(x)) * 4];
-      p[0] = p[1] = p[2] = std::max(p[0], coverage);
-    }
   }
 }

@@ -102,7 +102,11 @@ TEST(SmdNumbers, RealsFollowTheFieldGrammarAndReadZeroOtherwise) {
       {"-", 0},        {" 1", 0},       {"0x10", 0},      {"1.5f", 0},      {"--1", 0},    {"0.1", 0.1f},
   };
   for (const Case& c : cases) EXPECT_EQ(c.value, ParseSmdReal(c.text)) << c.text;
-  EXPECT_EQ(INFINITY, ParseSmdReal("1e400"));
+  // Beyond float's range, and beyond long double's too.
+  const Case outOfRange[] = {{"1e400", INFINITY},   {"-1e400", -INFINITY}, {"0.001e5000", INFINITY},
+                             {"1e-400", 0},         {"100e-5000", 0},      {"1e99999999999999999999", INFINITY},
+                             {"-1e-99999999999999999999", 0}};
+  for (const Case& c : outOfRange) EXPECT_EQ(c.value, ParseSmdReal(c.text)) << c.text;
   EXPECT_TRUE(std::signbit(ParseSmdReal("-0")));
 }
 

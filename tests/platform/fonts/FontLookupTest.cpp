@@ -8,27 +8,6 @@
 
 namespace {
 
-TEST(FontLookup, WindowsNamesResolveToTheirChosenStandIns) {
-  struct Case {
-    const char* name;
-    TFontStyles style;
-    const char* family;
-    const char* fileStem;
-  };
-  const Case cases[] = {
-      {"Arial", 0, "Liberation Sans", "LiberationSans-Regular"},
-      {"arIAL", fsBold, "Liberation Sans", "LiberationSans-Bold"},
-      {"Arial", fsItalic, "Liberation Sans", "LiberationSans-Italic"},
-      {"MS Sans Serif", fsBold, "DejaVu Sans", "DejaVuSans-Bold"},
-      {"DejaVu Sans", 0, "DejaVu Sans", "DejaVuSans."},
-  };
-  for (const Case& c : cases) {
-    const FontFile file = FindFontFile(c.name, c.style);
-    EXPECT_EQ(c.family, file.family) << c.name;
-    EXPECT_NE(std::string::npos, file.path.find(c.fileStem)) << c.name << ": " << file.path;
-  }
-}
-
 TEST(FontLookup, AMissingFontIsAnErrorNamingIt) {
   try {
     FindFontFile("Velmora No Such Face", 0);

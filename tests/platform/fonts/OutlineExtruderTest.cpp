@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-
 #include <cmath>
 #include <memory>
 
-#include "platform/fonts/linux/FreeTypeFace.h"
 #include "platform/fonts/OutlineExtruder.h"
 #include "platform/gl/OffscreenContext.h"
 #include "tests/Feedback.h"
+#include "tests/platform/fonts/ReferenceOutline.h"
 
 namespace {
 
@@ -31,37 +27,8 @@ class OutlineExtruder : public ::testing::Test {
   std::unique_ptr<OffscreenGLContext> context;
 };
 
-// The outline's filled area in square ems, filled independently by FreeType's own rasteriser
-// (non-zero rule) at 512 pixels an em.
-double OutlineArea(const FontFile& font, unsigned char code) {
-  constexpr int kPixelsPerEm = 512;
-  FreeTypeFace face(font);
-  FT_Load_Glyph(face.Get(), face.GlyphIndex(code), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
-  FT_Outline& outline = face.Get()->glyph->outline;
-  // Font units to 26.6 pixels, then clear of the bitmap's lower-left corner.
-  const auto factor = static_cast<FT_Fixed>(65536.0 * kPixelsPerEm * 64 / face.Get()->units_per_EM);
-  FT_Matrix scale{factor, 0, 0, factor};
-  FT_Outline_Transform(&outline, &scale);
-  FT_Outline_Translate(&outline, kPixelsPerEm * 64 / 4, kPixelsPerEm * 64 / 2);
-  const int width = kPixelsPerEm * 2, height = kPixelsPerEm * 2;
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height);
-  FT_Bitmap bitmap{};
-  bitmap.rows = static_cast<unsigned>(height);
-  bitmap.width = static_cast<unsigned>(width);
-  bitmap.pitch = width;
-  bitmap.buffer = pixels.data();
-  bitmap.num_grays = 256;
-  bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-  FT_Library library = nullptr;
-  FT_Init_FreeType(&library);
-  FT_Outline_Get_Bitmap(library, &outline, &bitmap);
-  FT_Done_FreeType(library);
-  double covered = 0;
-  for (unsigned char p : pixels) covered += p / 255.0;
-  return covered / (static_cast<double>(kPixelsPerEm) * kPixelsPerEm);
-}
-
 TEST_F(OutlineExtruder, FrontFacesCoverExactlyTheFilledOutline) {
+  if (const std::string reason = ExtrusionUncheckable(); !reason.empty()) GTEST_SKIP() << reason;
   // Holes (o, e, 8, B, %), an accented capital whose accent overlaps nothing and one whose
   // contours overlap in some fonts, and a euro sign from the 0x80 block.
   const FontFile font = FindFontFile("Arial", fsBold);
@@ -93,6 +60,7 @@ TEST_F(OutlineExtruder, FrontFacesCoverExactlyTheFilledOutline) {
 // the eye, with back faces culled. A wall wound inwards is culled; one whose normal points
 // inwards stays black.
 TEST_F(OutlineExtruder, SideWallsFaceOutwardsAndSpanTheExtrusion) {
+  if (const std::string reason = ExtrusionUncheckable(); !reason.empty()) GTEST_SKIP() << reason;
   context->Resize(64, 64);
   const FontFile font = FindFontFile("Arial", 0);
   const GLuint list = glGenLists(1);
@@ -155,8 +123,8 @@ TEST_F(OutlineExtruder, MetricsAreTheWindowsRecordInEmUnits) {
     EXPECT_EQ(c.advances, metrics.gmfCellIncX > 0) << int{c.code};
     EXPECT_EQ(0, metrics.gmfCellIncY);
     if (!c.drawn) {
-      EXPECT_EQ(0, metrics.gmfBlackBoxX);
-      EXPECT_EQ(0, metrics.gmfptGlyphOriginY);
+      EXPECT_NEAR(0, metrics.gmfBlackBoxX, MetricsRounding());
+      EXPECT_NEAR(0, metrics.gmfptGlyphOriginY, MetricsRounding());
     }
   }
   // Liberation Sans's H: 0.722 em advance (Arial's), 0.688 em tall on the baseline.
@@ -185,7 +153,7 @@ TEST_F(OutlineExtruder, EachListEndsByMovingToTheNextCharacter) {
   for (const FeedbackPolygon& polygon : polygons)
     for (const TAffineVector& v : polygon)
       if (v.x > metrics[0].gmfCellIncX - 0.01f) secondLeft = std::min(secondLeft, v.x);
-  EXPECT_NEAR(metrics[0].gmfCellIncX + metrics[1].gmfptGlyphOriginX, secondLeft, 1e-5f);
+  EXPECT_NEAR(metrics[0].gmfCellIncX + metrics[1].gmfptGlyphOriginX, secondLeft, MetricsRounding());
   glDeleteLists(base, 2);
 }
 

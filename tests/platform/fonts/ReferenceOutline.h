@@ -1,0 +1,15 @@
+#pragma once
+// A glyph's filled area in square ems, filled independently of the outline extruder by the
+// system's own rasteriser (non-zero rule) at 512 pixels an em.
+#include <string>
+
+#include "platform/fonts/FontLookup.h"
+
+double OutlineArea(const FontFile& font, unsigned char code);
+
+// How far, in ems, the metrics record may round away from the geometry (an empty glyph's box
+// from 0, an advance from the list's translation).
+float MetricsRounding();
+
+// Why the extruded geometry cannot be checked on this system, or empty when it can.
+std::string ExtrusionUncheckable();
