@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,8 +42,14 @@ class SnapshotFiles : public ::testing::Test {
     argv.push_back("64x48");
     const std::string logFile = Path("run.log");
     fs::remove(logFile);
-    e2e::Process run(argv, {"PATH=/usr/bin:/bin", "HOME=" + Path("home"), "XDG_CONFIG_HOME=" + Path("config")},
-                     logFile);
+    std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + Path("home"),
+                                            "XDG_CONFIG_HOME=" + Path("config")};
+    // A sanitizer build's run keeps the test's sanitizer settings (leak reports off: the system
+    // libraries' leaks would change its status).
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+      if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    }
+    e2e::Process run(argv, environment, logFile);
     const std::optional<int> status = run.WaitExit(60);
     log_ = run.Log();
     fs::remove(logFile);

@@ -15,9 +15,13 @@ namespace {
 thread_local bool tCounting = false;
 thread_local long tAllocations = 0;
 
-void* Allocate(std::size_t size) {
+void* AllocateOrNull(std::size_t size) noexcept {
   if (tCounting) ++tAllocations;
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+void* Allocate(std::size_t size) {
+  if (void* block = AllocateOrNull(size)) return block;
   throw std::bad_alloc();
 }
 
@@ -50,12 +54,17 @@ TEST(FrameAllocations, FramesOfTheFullFlagAllocateNothingAfterAWarmUp) {
 
 }  // namespace
 
-// libstdc++'s nothrow forms call these; our code makes no over-aligned objects, so the aligned
-// forms are left alone. The deletes are replaced with them: the library's would free with free()
-// too, but AddressSanitizer's own operator delete reports a block from malloc as a mismatch.
+// Every unaligned form is replaced, so that all of them allocate with malloc and free with free:
+// a library (llvmpipe's LLVM) may free with one form what it allocated with another, and
+// AddressSanitizer reports a block from its own operator new freed with free() as a mismatch. Our
+// code makes no over-aligned objects, so the aligned forms are left alone.
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
