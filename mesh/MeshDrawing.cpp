@@ -5,9 +5,7 @@
 // Drawing never reports bad data: a corner or index that names no entry of a list is skipped
 // (immediate mode) or the face group is not drawn (arrays), so a damaged model cannot make GL read
 // outside the lists.
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "platform/gl/GLEntryPoints.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,16 +1,18 @@
 #pragma once
 // An OpenGL context that draws off screen, for tests and snapshots.
 //
-// It runs on Mesa's surfaceless EGL platform, so it needs no X server and behaves the same with
-// or without DISPLAY, in a program that also uses GLX windows. The context is a compatibility
-// profile (immediate mode, display lists, texgen all work) and draws into its own framebuffer
-// object: RGBA 8 bits per channel, 24-bit depth and 8-bit stencil, Width() x Height() pixels.
+// On Linux it runs on Mesa's surfaceless EGL platform, so it needs no X server and behaves the
+// same with or without DISPLAY, in a program that also uses GLX windows. On Windows it is a WGL
+// context on a hidden window of its own. The context is a compatibility profile (immediate mode,
+// display lists, texgen all work) and draws into its own framebuffer object: RGBA 8 bits per
+// channel, 24-bit depth and 8-bit stencil, Width() x Height() pixels.
 //
-// Every failure (no EGL, no surfaceless platform, no matching config, no context, an incomplete
-// framebuffer, a size out of range) throws std::runtime_error naming the step and EGL's error.
+// Every failure (no EGL or no surfaceless platform, no pixel format or window, no matching
+// config, no context, an incomplete framebuffer, a size out of range) throws std::runtime_error
+// naming the step and the system's error.
 //
-// With GLVND a thread has one current context across EGL and GLX. While a GLX context (an FLTK
-// GL window's) is current on the thread, making this one current fails with EGL_BAD_ACCESS;
+// With GLVND (Linux) a thread has one current context across EGL and GLX. While a GLX context (an
+// FLTK GL window's) is current on the thread, making this one current fails with EGL_BAD_ACCESS;
 // release the GLX context first. While this one is current, a GL window's make_current() fails
 // with an X BadAccess error, and FLTK, which caches the window it last made current, then skips
 // glXMakeCurrent for that window from then on. Keep GL windows and offscreen contexts on
@@ -20,6 +22,8 @@
 
 #include "platform/gl/GLContext.h"
 #include "platform/image/Image.h"
+
+class Framebuffer;
 
 class OffscreenGLContext {
  public:
@@ -47,11 +51,18 @@ class OffscreenGLContext {
   std::string Renderer() const;
 
  private:
+  // The backend's part: the system's context and what it is made current on, how it is made and
+  // made current.
   struct State;
+  struct StateDeleter {
+    void operator()(State* state) const;
+  };
+  static std::unique_ptr<State, StateDeleter> NewState();
   void Bind() const;
   void AllocateFramebuffer(int width, int height);
 
-  std::unique_ptr<State> state_;
+  std::unique_ptr<State, StateDeleter> state_;
+  std::unique_ptr<Framebuffer> framebuffer_;
   int width_ = 0;
   int height_ = 0;
 };

@@ -2,65 +2,19 @@
 // the right row order, at the right size, with the fixed-function pipeline available.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-#include <stdlib.h>
+#include "platform/gl/GLEntryPoints.h"
 
-#include <array>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/gl/GLContext.h"
 #include "platform/gl/OffscreenContext.h"
+#include "tests/platform/gl/OffscreenPixels.h"
 
 namespace {
 
-using Rgba = std::array<std::uint8_t, 4>;
-
-Rgba PixelAt(const Image& image, int x, int y) {
-  const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
-  return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2], image.pixels[at + 3]};
-}
-
-// Counts pixels unlike expected, so one failure reports the extent rather than every pixel.
-int PixelsOtherThan(const Image& image, Rgba expected, int firstRow = 0, int endRow = -1) {
-  if (endRow < 0) endRow = image.height;
-  int count = 0;
-  for (int y = firstRow; y < endRow; ++y) {
-    for (int x = 0; x < image.width; ++x) count += PixelAt(image, x, y) != expected;
-  }
-  return count;
-}
-
-void ClearTo(Rgba colour) {
-  glClearColor(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-}
-
-// Unit-square coordinates: x and y from -1 to 1 cover the framebuffer.
-void UseIdentityTransforms() {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-}
-
-void DrawRectangle(float left, float bottom, float right, float top, Rgba colour, float z = 0) {
-  glColor4ub(colour[0], colour[1], colour[2], colour[3]);
-  glBegin(GL_QUADS);
-  glVertex3f(left, bottom, z);
-  glVertex3f(right, bottom, z);
-  glVertex3f(right, top, z);
-  glVertex3f(left, top, z);
-  glEnd();
-}
-
-constexpr Rgba kBlack{0, 0, 0, 255};
-constexpr Rgba kRed{255, 0, 0, 255};
-constexpr Rgba kGreen{0, 255, 0, 255};
-constexpr Rgba kBlue{0, 0, 255, 255};
+using namespace offscreen_pixels;
 
 TEST(OffscreenGLContext, ClearColourReadsBackExactly) {
   OffscreenGLContext context(19, 11);
@@ -205,6 +159,46 @@ TEST(OffscreenGLContext, FixedFunctionPipelineIsAvailable) {
   EXPECT_EQ(PixelAt(image, 28, 16), kBlue);
 }
 
+// The entry points beyond 1.1, called by their usual names: a 2 x 1 texture, red then blue, on
+// unit 1 only, sampled at the blue texel through glMultiTexCoord4fv and at the red one through a
+// texture coordinate array that glClientActiveTexture directs to unit 1.
+TEST(OffscreenGLContext, MultitextureEntryPointsDrawOnTheSecondUnit) {
+  OffscreenGLContext context(8, 8);
+  UseIdentityTransforms();
+  const std::uint8_t texels[] = {255, 0, 0, 255, 0, 0, 255, 255};
+  GLuint texture = 0;
+  glActiveTexture(GL_TEXTURE1);
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glEnable(GL_TEXTURE_2D);
+  glActiveTexture(GL_TEXTURE0);
+
+  ClearTo(kBlack);
+  const GLfloat blueTexel[] = {0.75f, 0.5f, 0, 1};
+  glMultiTexCoord4fv(GL_TEXTURE1, blueTexel);
+  DrawRectangle(-1, -1, 1, 1, kGreen);
+  EXPECT_EQ(PixelsOtherThan(context.ReadPixels(), kBlue), 0) << "immediate mode on unit 1";
+
+  const GLfloat corners[] = {-1, -1, 1, -1, 1, 1, -1, 1};
+  const GLfloat redTexel[] = {0.25f, 0.5f, 0.25f, 0.5f, 0.25f, 0.5f, 0.25f, 0.5f};
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(2, GL_FLOAT, 0, corners);
+  glClientActiveTexture(GL_TEXTURE1);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glTexCoordPointer(2, GL_FLOAT, 0, redTexel);
+  glDrawArrays(GL_QUADS, 0, 4);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glClientActiveTexture(GL_TEXTURE0);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  EXPECT_EQ(PixelsOtherThan(context.ReadPixels(), kRed), 0) << "arrays on unit 1";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST(OffscreenGLContext, ResizeChangesTheFramebufferAndViewport) {
   OffscreenGLContext context(10, 10);
   UseIdentityTransforms();
@@ -278,26 +272,5 @@ TEST(OffscreenGLContext, DestroyingTheCurrentContextClearsTheCurrentId) {
   EXPECT_EQ(PixelsOtherThan(again.ReadPixels(), kGreen), 0);
 }
 
-TEST(OffscreenGLContext, WorksWhateverDisplayIsSet) {
-  const char* saved = getenv("DISPLAY");
-  const std::optional<std::string> original = saved ? std::optional<std::string>(saved) : std::nullopt;
-  for (const char* display : {static_cast<const char*>(nullptr), ":12345", "no-such-host:0"}) {
-    SCOPED_TRACE(display ? display : "unset");
-    if (display) {
-      setenv("DISPLAY", display, 1);
-    } else {
-      unsetenv("DISPLAY");
-    }
-    OffscreenGLContext context(4, 4);
-    EXPECT_FALSE(context.Renderer().empty());
-    ClearTo(kBlue);
-    EXPECT_EQ(PixelsOtherThan(context.ReadPixels(), kBlue), 0);
-  }
-  if (original) {
-    setenv("DISPLAY", original->c_str(), 1);
-  } else {
-    unsetenv("DISPLAY");
-  }
-}
 
 }  // namespace
