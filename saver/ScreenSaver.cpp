@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Cursor.h"
 #include "platform/app/ForeignWindow.h"
+#include "platform/app/SaverPassword.h"
 #include "platform/registry/Registry.h"
 
 void TScreenSaver::Loaded() {
@@ -37,9 +38,10 @@ void TScreenSaver::RunProperties() {
   }
 }
 
-// The system's password-change library does not exist on this platform: the step is skipped as
-// it is where the library is missing.
-void TScreenSaver::RunPasswordChange() {}
+void TScreenSaver::RunPasswordChange() {
+  const auto& params = run_.rest;
+  ChangeSaverPassword(ParseWindowHandle(params.size() > 1 ? params[1] : std::string()));
+}
 
 // The owner becomes a borderless child of window at its size; false when there is no such window.
 bool TScreenSaver::FitIntoForeignWindow(unsigned long window) {
@@ -142,17 +144,14 @@ void TScreenSaver::CursorWatchTick(const void* sender) {
   lastCursorY_ = cursor.y;
 }
 
-// The system's saver-password library does not exist on this platform, so a set
-// "ScreenSaveUsePassword" asks no password; the value is still read, with its type check. A
-// value that cannot be read is reported once: after that it must not keep the user in front of a
-// saver that no key ends.
-void TScreenSaver::ReadPasswordSetting() {
-  if (passwordSettingUnreadable_) return;
+// A value that cannot be read is reported once: after that it must not keep the user in front of
+// a saver that no key ends.
+bool TScreenSaver::PasswordRequired() {
+  if (passwordSettingUnreadable_) return false;
   TRegistry registry;
   try {
-    if (registry.OpenKey("Control Panel\\Desktop", false) && registry.ValueExists("ScreenSaveUsePassword")) {
-      registry.ReadInteger("ScreenSaveUsePassword");
-    }
+    return registry.OpenKey("Control Panel\\Desktop", false) && registry.ValueExists("ScreenSaveUsePassword") &&
+           registry.ReadInteger("ScreenSaveUsePassword") != 0;
   } catch (const ERegistryException&) {
     passwordSettingUnreadable_ = true;
     throw;
@@ -165,8 +164,8 @@ bool TScreenSaver::TryEndSaver() {
     OnCloseQuery(*this, result);
     if (!result) return false;
   }
-  ReadPasswordSetting();
+  if (PasswordRequired() && !VerifySaverPassword(Owner()).passed) return false;
   ShowCursor(true);
   Owner().Close();
-  return result;
+  return true;
 }

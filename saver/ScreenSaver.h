@@ -50,8 +50,10 @@ class TScreenSaver : public TComponent {
   void RunHosted();
 
   // The close query; true when the saver is ending (the cursor is then shown and the owner
-  // closed). A "ScreenSaveUsePassword" value that is not an integer throws ERegistryException the
-  // first time; the next query ends the saver without reading it again.
+  // closed). A set "ScreenSaveUsePassword" asks the system's saver password where the system has
+  // one, and a wrong or cancelled password keeps the saver running. A value that is not an
+  // integer throws ERegistryException the first time; the next query ends the saver without
+  // reading it again.
   bool TryEndSaver();
   void SaverKeyPress(char key);
   void SaverMouseMove(int x, int y);
@@ -65,7 +67,7 @@ class TScreenSaver : public TComponent {
   bool Has(TScreenSaverOption option) const { return (Options & option) != 0; }
   void AdjustForFullScreen();
   bool FitIntoForeignWindow(unsigned long window);
-  void ReadPasswordSetting();
+  bool PasswordRequired();
 
   const TRunOptions& run_;
   int mouseMoveGrace_ = 5;

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -170,10 +171,37 @@ bool FormWindow::ShowInside(HWND parent) {
   return true;
 }
 
+namespace {
+
+struct Stretch {
+  HWND form;
+  SIZE before;
+  SIZE after;
+};
+
+// Controls keep their place and size from the top-left corner when the form is resized; those
+// that reach the right or bottom edge stretch with it (the scene's viewer fills the form).
+BOOL CALLBACK StretchAtEdges(HWND child, LPARAM stretch) {
+  const auto& [form, before, after] = *reinterpret_cast<const Stretch*>(stretch);
+  if (GetAncestor(child, GA_PARENT) != form) return TRUE;
+  RECT bounds{};
+  GetWindowRect(child, &bounds);
+  MapWindowPoints(HWND_DESKTOP, form, reinterpret_cast<POINT*>(&bounds), 2);
+  if (bounds.left < before.cx && bounds.right >= before.cx) bounds.right += after.cx - before.cx;
+  if (bounds.top < before.cy && bounds.bottom >= before.cy) bounds.bottom += after.cy - before.cy;
+  SetWindowPos(child, nullptr, 0, 0, std::max(0L, bounds.right - bounds.left), std::max(0L, bounds.bottom - bounds.top),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return TRUE;
+}
+
+}  // namespace
+
 void FormWindow::Resized() {
   RECT client{};
   GetClientRect(Handle(), &client);
   if (client.right == clientSize_.cx && client.bottom == clientSize_.cy) return;
+  Stretch stretch{Handle(), clientSize_, {client.right, client.bottom}};
+  EnumChildWindows(Handle(), StretchAtEdges, reinterpret_cast<LPARAM>(&stretch));
   clientSize_ = {client.right, client.bottom};
   if (form_.OnResize) form_.OnResize();
 }

@@ -13,6 +13,7 @@
 #include "platform/gl/GLContext.h"
 #include "platform/viewer/FramePacer.h"
 #include "platform/viewer/FrameRateMeter.h"
+#include "platform/viewer/OverlayState.h"
 #include "platform/viewer/linux/VerticalSync.h"
 
 // Sections: the FLTK GL window; the viewer.
@@ -117,35 +118,18 @@ class ViewerWindow : public Fl_Gl_Window, public TNativeControl {
     window->redraw();
   }
 
-  // Over the finished frame, in window pixels at the bottom-left corner, clear of the clock that
-  // rises from the top-left; every state the scene's state cache knows of is pushed and restored,
-  // so the cache still tells the truth afterwards.
+  // At the bottom-left corner, clear of the clock that rises from the top-left.
   void DrawFrameRate() {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, w(), 0, h(), -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    glColor3f(1, 1, 0.6f);
-    gl_font(FL_HELVETICA_BOLD, 14);
-    // Word by word: the X font's bitmaps that gl_draw uses give a space no width.
-    std::istringstream words(meter_.Text());
-    float x = 6;
-    for (std::string word; words >> word; x += gl_width(word.c_str()) + gl_width("n")) {
-      gl_draw(word.c_str(), static_cast<int>(x), 8);
-    }
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
+    DrawOverlay(w(), h(), [this] {
+      glColor3f(1, 1, 0.6f);
+      gl_font(FL_HELVETICA_BOLD, 14);
+      // Word by word: the X font's bitmaps that gl_draw uses give a space no width.
+      std::istringstream words(meter_.Text());
+      float x = 6;
+      for (std::string word; words >> word; x += gl_width(word.c_str()) + gl_width("n")) {
+        gl_draw(word.c_str(), static_cast<int>(x), 8);
+      }
+    });
   }
 
   TGLSceneViewer& viewer_;

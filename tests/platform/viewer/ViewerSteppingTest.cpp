@@ -1,5 +1,6 @@
-// A shown viewer steps its frame driver once for each frame it draws, capped or not: a real
-// window, so it needs an X display (the test command gives it one).
+// A shown viewer steps its frame driver once for each frame it draws, capped or not, and the
+// thread's timers still run meanwhile (one ends the run): a real window, so on Linux it needs an
+// X display (the test command gives it one).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,15 @@
 #include "platform/viewer/GLSceneViewer.h"
 
 namespace {
+
+// Windows always has its desktop.
+bool HasDisplay() {
+#ifdef _WIN32
+  return true;
+#else
+  return std::getenv("DISPLAY") != nullptr;
+#endif
+}
 
 // Counts the frames the viewer draws.
 class FrameCounter : public TGLBaseSceneObject {
@@ -51,7 +61,7 @@ SteppingRun RunViewer(int frameRateCap) {
 }
 
 TEST(ViewerStepping, OneStepForEachDrawnFrame) {
-  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display (DISPLAY is unset)";
+  if (!HasDisplay()) GTEST_SKIP() << "needs an X display (DISPLAY is unset)";
   Application().Initialize();
   for (const int cap : {0, 25}) {
     const SteppingRun run = RunViewer(cap);
