@@ -10,8 +10,11 @@ cd "$(dirname "$0")/.."
 # frames have no name to suppress); memory errors and undefined behaviour are what this pass is for.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+# -O1 and line tables only: the sanitizers' usual optimisation, with file and line in every report,
+# and a build that takes much less time than the full debug information would.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_TESTS=ON \
-  -DVELMORA_BUILD_BENCHMARKS=OFF >/dev/null
+  -DVELMORA_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
 cmake --build build-sanitize -j"$(nproc)"
 cd build-sanitize
 if [ -n "${DISPLAY:-}" ]; then
