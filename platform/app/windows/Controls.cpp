@@ -12,13 +12,13 @@
 namespace {
 
 // Fonts live as long as the process: controls refer to them, and a dialog needs only a few.
-HFONT FontOf(const TFontSpec& spec) {
+HFONT FontOf(const TFontSpec& wanted) {
   static std::map<std::tuple<std::string, int, bool, bool>, HFONT> fonts;
-  HFONT& font = fonts[{spec.family, spec.height, spec.bold, spec.underline}];
+  HFONT& font = fonts[{wanted.family, wanted.height, wanted.bold, wanted.underline}];
   if (font == nullptr) {
-    font = CreateFontW(spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, spec.underline ? TRUE : FALSE,
+    font = CreateFontW(wanted.height, 0, 0, 0, wanted.bold ? FW_BOLD : FW_NORMAL, FALSE, wanted.underline ? TRUE : FALSE,
                        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, WideFromUtf8(spec.family).c_str());
+                       DEFAULT_PITCH | FF_DONTCARE, WideFromUtf8(wanted.family).c_str());
   }
   return font;
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/gl/windows/PixelFormat.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -61,26 +63,18 @@ HDC DeviceContextOf(HWND window) {
   return dc;
 }
 
-void SetOpenGLPixelFormat(HDC dc) {
-  PIXELFORMATDESCRIPTOR wanted{};
-  wanted.nSize = sizeof wanted;
-  wanted.nVersion = 1;
-  wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-  wanted.iPixelType = PFD_TYPE_RGBA;
+void SetOffscreenPixelFormat(HDC dc) {
+  PIXELFORMATDESCRIPTOR wanted = OpenGLPixelFormat(0);
   wanted.cColorBits = 32;
   wanted.cAlphaBits = 8;
-  wanted.cDepthBits = 24;
   wanted.cStencilBits = 8;
-  wanted.iLayerType = PFD_MAIN_PLANE;
-  const int format = ChoosePixelFormat(dc, &wanted);
-  if (format == 0) throw std::runtime_error(CallFailed("ChoosePixelFormat (RGBA with OpenGL)"));
-  if (!SetPixelFormat(dc, format, &wanted)) throw std::runtime_error(CallFailed("SetPixelFormat"));
+  SetOpenGLPixelFormat(dc, wanted, "RGBA with OpenGL");
 }
 
 // wglCreateContext gives the driver's compatibility profile: the fixed-function pipeline and
 // display lists stay available whatever version it offers.
 RenderingContext CreateCompatibilityContext(HDC dc) {
-  SetOpenGLPixelFormat(dc);
+  SetOffscreenPixelFormat(dc);
   HGLRC context = wglCreateContext(dc);
   if (context == nullptr) throw std::runtime_error(CallFailed("wglCreateContext"));
   return RenderingContext(context);

@@ -1,5 +1,7 @@
 #include "platform/viewer/windows/WindowGLContext.h"
 
+#include "platform/gl/windows/PixelFormat.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -18,17 +20,7 @@ HDC DeviceContextOf(HWND window) {
 // The driver's compatibility profile: the fixed-function pipeline and display lists stay
 // available whatever version it offers.
 HGLRC CreateDoubleBufferedContext(HDC dc) {
-  PIXELFORMATDESCRIPTOR wanted{};
-  wanted.nSize = sizeof wanted;
-  wanted.nVersion = 1;
-  wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  wanted.iPixelType = PFD_TYPE_RGBA;
-  wanted.cColorBits = 24;
-  wanted.cDepthBits = 24;
-  wanted.iLayerType = PFD_MAIN_PLANE;
-  const int format = ChoosePixelFormat(dc, &wanted);
-  if (format == 0) throw std::runtime_error(CallFailed("ChoosePixelFormat (double-buffered RGBA with depth)"));
-  if (!SetPixelFormat(dc, format, &wanted)) throw std::runtime_error(CallFailed("SetPixelFormat"));
+  SetOpenGLPixelFormat(dc, OpenGLPixelFormat(PFD_DOUBLEBUFFER), "the scene viewer's double-buffered RGBA with depth");
   HGLRC context = wglCreateContext(dc);
   if (context == nullptr) throw std::runtime_error(CallFailed("wglCreateContext"));
   return context;
