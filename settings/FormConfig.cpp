@@ -13,8 +13,8 @@ constexpr TColor kDownloadLineColor = clNavy;
 // On the banner where the home page would be, when the build names no publisher.
 constexpr const char* kProgramName = "VELMORA";
 
-TFontSpec BannerFont(TColor color, bool underline) {
-  return TFontSpec{"MS Sans Serif", -13, false, underline, color};
+TControlFont BannerFont(TColor color, bool underline) {
+  return TControlFont{"MS Sans Serif", -13, false, underline, color};
 }
 
 }  // namespace
@@ -63,10 +63,10 @@ void TFormConfig::MakeLink(TLabel& label, const std::string& hint, std::function
 
 // Children are made in tab order: the edit box, Cancel, OK, Save, then Close.
 void TFormConfig::CreateSettings() {
-  const TFontSpec font;
+  const TControlFont font;
   Panel3 = new TPanel(*Panel1, {1, 145, 440, 241}, bvRaised);
   GroupBox1 = new TGroupBox(*Panel3, {6, 9, 434, 89}, "Settings", font);
-  Label3 = new TLabel(*GroupBox1, {8, 24, 72, 13}, "Your 3D text", TFontSpec{"MS Sans Serif", -11, true});
+  Label3 = new TLabel(*GroupBox1, {8, 24, 72, 13}, "Your 3D text", TControlFont{"MS Sans Serif", -11, true});
   EditText = new TEdit(*GroupBox1, {8, 40, 313, 21}, font);
 
   BitBtn2 = new TButton(*GroupBox1, {132, 137, 100, 24}, "Cancel", font);

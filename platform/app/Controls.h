@@ -10,7 +10,7 @@
 #include "platform/app/Control.h"
 #include "platform/image/Image.h"
 
-struct TFontSpec {
+struct TControlFont {
   std::string family = "MS Sans Serif";
   int height = -11;  // the forms library's height: negative = character height in pixels
   bool bold = false;
@@ -33,7 +33,7 @@ class TPanel : public TControl {
 // A framed group with its caption on the frame's top edge.
 class TGroupBox : public TPanel {
  public:
-  TGroupBox(TControl& parent, TBounds bounds, const std::string& caption, const TFontSpec& font);
+  TGroupBox(TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font);
 };
 
 // Text without a background, optionally underlined, with a hand cursor and a click handler.
@@ -42,7 +42,7 @@ class TGroupBox : public TPanel {
 // edge moves left until it ends inside it.
 class TLabel : public TControl {
  public:
-  TLabel(TControl& parent, TBounds bounds, const std::string& caption, const TFontSpec& font);
+  TLabel(TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font);
   void SetHint(const std::string& hint);
   bool HandCursor = false;
   std::function<void()> OnClick;
@@ -63,7 +63,7 @@ class TImage : public TControl {
 // A push button. Enter presses the focused button; elsewhere it presses the default button.
 class TButton : public TControl {
  public:
-  TButton(TControl& parent, TBounds bounds, const std::string& caption, const TFontSpec& font);
+  TButton(TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font);
   void SetHint(const std::string& hint);
   void SetDefault(bool isDefault);
   bool HandCursor = false;
@@ -74,7 +74,7 @@ class TButton : public TControl {
 // click (the dialog opening, Tab) selects the whole text, so typing replaces it.
 class TEdit : public TControl {
  public:
-  TEdit(TControl& parent, TBounds bounds, const TFontSpec& font);
+  TEdit(TControl& parent, TBounds bounds, const TControlFont& font);
   std::string Text() const;
   void SetText(const std::string& text);
 };

@@ -29,7 +29,7 @@ std::unique_ptr<Widget> Place(TControl& parent, TBounds bounds) {
   return widget;
 }
 
-void ApplyFont(Fl_Widget& widget, const TFontSpec& font) {
+void ApplyFont(Fl_Widget& widget, const TControlFont& font) {
   widget.labelfont(FormFont(font.family, font.bold));
   widget.labelsize(FontPixels(font.height));
   widget.labelcolor(FltkColor(font.color));
@@ -81,7 +81,7 @@ class GroupBoxWidget : public PanelWidget {
  public:
   using PanelWidget::PanelWidget;
   std::string caption;
-  TFontSpec font;
+  TControlFont font;
 
  protected:
   void DrawInside() override {
@@ -106,7 +106,7 @@ TPanel::TPanel(TControl& parent, TBounds bounds, TBevel bevel, TColor color) : T
   SetNative(std::move(panel));
 }
 
-TGroupBox::TGroupBox(TControl& parent, TBounds bounds, const std::string& caption, const TFontSpec& font)
+TGroupBox::TGroupBox(TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font)
     : TPanel(parent) {
   auto box = Place<GroupBoxWidget>(parent, bounds);
   box->box(FL_NO_BOX);
@@ -164,7 +164,7 @@ class LabelWidget : public Fl_Box, public TNativeControl {
 
 }  // namespace
 
-TLabel::TLabel(TControl& parent, TBounds bounds, const std::string& caption, const TFontSpec& font)
+TLabel::TLabel(TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font)
     : TControl(&parent), caption_(caption) {
   auto widget = Place<LabelWidget>(parent, bounds);
   widget->label = this;
@@ -246,7 +246,7 @@ class ButtonWidget : public Fl_Button, public TNativeControl {
 
 }  // namespace
 
-TButton::TButton(TControl& parent, TBounds bounds, const std::string& caption, const TFontSpec& font)
+TButton::TButton(TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font)
     : TControl(&parent) {
   auto widget = Place<ButtonWidget>(parent, bounds);
   widget->button = this;
@@ -276,7 +276,7 @@ class EditWidget : public Fl_Input, public TNativeControl {
 
 }  // namespace
 
-TEdit::TEdit(TControl& parent, TBounds bounds, const TFontSpec& font) : TControl(&parent) {
+TEdit::TEdit(TControl& parent, TBounds bounds, const TControlFont& font) : TControl(&parent) {
   auto widget = Place<EditWidget>(parent, bounds);
   widget->textfont(FormFont(font.family, font.bold));
   widget->textsize(FontPixels(font.height));

@@ -12,7 +12,7 @@
 namespace {
 
 // Fonts live as long as the process: controls refer to them, and a dialog needs only a few.
-HFONT FontOf(const TFontSpec& wanted) {
+HFONT FontOf(const TControlFont& wanted) {
   static std::map<std::tuple<std::string, int, bool, bool>, HFONT> fonts;
   HFONT& font = fonts[{wanted.family, wanted.height, wanted.bold, wanted.underline}];
   if (font == nullptr) {
@@ -23,7 +23,7 @@ HFONT FontOf(const TFontSpec& wanted) {
   return font;
 }
 
-void ApplyFont(HWND control, const TFontSpec& font) {
+void ApplyFont(HWND control, const TControlFont& font) {
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(font)), FALSE);
 }
 
@@ -90,7 +90,7 @@ class PanelWindow : public ChildWindow {
 // The system's group box; its text stands on the colour of what holds it.
 class GroupBoxWindow : public ChildWindow {
  public:
-  GroupBoxWindow(const TControl& parent, TBounds bounds, const std::string& caption, const TFontSpec& font)
+  GroupBoxWindow(const TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font)
       : ChildWindow(parent, L"BUTTON", caption, BS_GROUPBOX, WS_EX_CONTROLPARENT, bounds, "a group box"),
         textColor_(font.color) {
     ApplyFont(Handle(), font);
@@ -114,7 +114,7 @@ TPanel::TPanel(TControl& parent, TBounds bounds, TBevel bevel, TColor color) : T
   SetNative(std::make_unique<PanelWindow>(parent, bounds, bevel, color));
 }
 
-TGroupBox::TGroupBox(TControl& parent, TBounds bounds, const std::string& caption, const TFontSpec& font)
+TGroupBox::TGroupBox(TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font)
     : TPanel(parent) {
   SetNative(std::make_unique<GroupBoxWindow>(parent, bounds, caption, font));
 }
@@ -126,7 +126,7 @@ namespace {
 // A static text without a background of its own, painted after what lies beneath it.
 class LabelWindow : public ChildWindow {
  public:
-  LabelWindow(TLabel& label, const TControl& parent, TBounds bounds, const TFontSpec& font)
+  LabelWindow(TLabel& label, const TControl& parent, TBounds bounds, const TControlFont& font)
       : ChildWindow(parent, L"STATIC", label.Caption(), SS_LEFT | SS_NOPREFIX | SS_NOTIFY, WS_EX_TRANSPARENT, bounds,
                     "a label"),
         label_(label),
@@ -158,7 +158,7 @@ class LabelWindow : public ChildWindow {
  private:
   // Labels size themselves to their caption, and a caption that would then run past its parent's
   // right edge moves left as far as it must, so that it is seen whole and clear of the edge.
-  void AutoSize(const TControl& parent, TBounds bounds, const TFontSpec& font) {
+  void AutoSize(const TControl& parent, TBounds bounds, const TControlFont& font) {
     const std::wstring caption = WideFromUtf8(label_.Caption());
     HDC dc = GetDC(Handle());
     HGDIOBJ previous = SelectObject(dc, FontOf(font));
@@ -181,7 +181,7 @@ class LabelWindow : public ChildWindow {
 
 }  // namespace
 
-TLabel::TLabel(TControl& parent, TBounds bounds, const std::string& caption, const TFontSpec& font)
+TLabel::TLabel(TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font)
     : TControl(&parent), caption_(caption) {
   SetNative(std::make_unique<LabelWindow>(*this, parent, bounds, font));
 }
@@ -233,7 +233,7 @@ namespace {
 class ButtonWindow : public ChildWindow {
  public:
   ButtonWindow(TButton& button, const TControl& parent, TBounds bounds, const std::string& caption,
-               const TFontSpec& font)
+               const TControlFont& font)
       : ChildWindow(parent, L"BUTTON", caption, BS_PUSHBUTTON | WS_TABSTOP, 0, bounds, "a button"), button_(button) {
     ApplyFont(Handle(), font);
   }
@@ -259,7 +259,7 @@ class ButtonWindow : public ChildWindow {
 
 }  // namespace
 
-TButton::TButton(TControl& parent, TBounds bounds, const std::string& caption, const TFontSpec& font)
+TButton::TButton(TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font)
     : TControl(&parent) {
   SetNative(std::make_unique<ButtonWindow>(*this, parent, bounds, caption, font));
 }
@@ -280,7 +280,7 @@ void TButton::SetDefault(bool isDefault) {
 
 // --- edit boxes
 
-TEdit::TEdit(TControl& parent, TBounds bounds, const TFontSpec& font) : TControl(&parent) {
+TEdit::TEdit(TControl& parent, TBounds bounds, const TControlFont& font) : TControl(&parent) {
   auto edit = std::make_unique<ChildWindow>(parent, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, bounds,
                                             "an edit box");
   ApplyFont(edit->Handle(), font);

@@ -56,7 +56,7 @@ class Dialog : public ::testing::Test {
     DrainMessages();
   }
 
-  const TFontSpec font;
+  const TControlFont font;
   TForm form{100, 100, 442, 240, "Dialog"};
   TPanel& panel = *new TPanel(form, {0, 0, 442, 240}, bvRaised);
   TGroupBox& group = *new TGroupBox(panel, {6, 9, 430, 89}, "Settings", font);
@@ -252,7 +252,7 @@ TEST_F(Dialog, LabelsSizeToTheirCaptionAndStayInsideTheirParent) {
 }
 
 TEST_F(Dialog, LabelsTakeClicksAndPicturesKeepTheirBounds) {
-  TLabel& link = *new TLabel(panel, {300, 200, 60, 16}, "link", TFontSpec{"MS Sans Serif", -13, false, true, clNavy});
+  TLabel& link = *new TLabel(panel, {300, 200, 60, 16}, "link", TControlFont{"MS Sans Serif", -13, false, true, clNavy});
   int clicks = 0;
   link.OnClick = [&] { ++clicks; };
   link.HandCursor = true;
@@ -321,7 +321,7 @@ TEST_F(Dialog, LabelsShowWhatLiesBeneathThem) {
                              for (std::size_t k = 1; k < green.size(); k += 3) green[k] = 160;
                              return green;
                            }()});
-  const TFontSpec navy{"MS Sans Serif", -13, false, true, clNavy};
+  const TControlFont navy{"MS Sans Serif", -13, false, true, clNavy};
   const TLabel& onPicture = *new TLabel(banner, {20, 20, 100, 16}, "MMMM on the picture", navy);
   const TLabel& beside = *new TLabel(banner, {310, 20, 100, 16}, "MMMM", navy);
   ShowForm();
