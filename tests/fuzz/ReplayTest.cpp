@@ -50,6 +50,6 @@ TEST_P(FuzzReplay, EveryKeptInputEndsInACleanErrorOrASoundModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzReplay, ::testing::Values(Reader{"smd", SmdInputProblem}, Reader{"3ds", Problem3DS}),
-                         [](const ::testing::TestParamInfo<Reader>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Reader>& reader) { return std::string(reader.param.name); });
 
 }  // namespace
