@@ -8,6 +8,7 @@
 #include "platform/math/VectorGeometry.h"
 
 class TGLCamera;
+struct FrameLine;
 
 struct Rgb {
   int r, g, b;
@@ -49,3 +50,9 @@ class FlagView {
 // Along the right-hand part of each of the 13 stripes: a clear majority of red samples on the odd
 // ones, few on the even ones.
 ::testing::AssertionResult StripesAlternate(const Image& shot, const FlagView& view);
+// The clock's grey glyphs along the line rising at 30 degrees from its anchor (5, 50) near the
+// top-left corner, and hardly any grey elsewhere in that corner.
+::testing::AssertionResult ClockRisesFromItsAnchor(const Image& shot);
+// A full-screen picture of a live run, checked where the camera of the frame it shows (the frame
+// log's line) puts things: gold in the canton alone, the stripes alternating, the clock rising.
+::testing::AssertionResult FullScreenFlagSeenFrom(const Image& shot, const FrameLine& frame);
