@@ -1,0 +1,42 @@
+#pragma once
+// The end-to-end harness for the Windows build under Wine: each test has the private X server of
+// the Linux harness, with the Wine server of the tests' own prefix started on it and killed with
+// everything of the prefix at the end (wineserver -k). The prefix is made once, before the tests
+// (tools/run-windows-tests.sh); the environment names it and the Windows build:
+//   VELMORA_WINDOWS_BUILD  the Windows build folder (velmora.scr, velmora-setup.exe, tests/wine/)
+//   WINEPREFIX             the prefix
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EndToEnd.h"
+
+namespace wine_e2e {
+
+// The build folder from the environment; empty when it is not set.
+std::string WindowsBuild();
+// A Linux path as a Windows program under Wine names it (through the drive Z:, the root).
+std::string WindowsPath(const std::string& linuxPath);
+// The prefix's drive C: as a Linux folder.
+std::string DriveC();
+
+class WineSaverTest : public e2e::SaverTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // velmora.scr from the Windows build with args, logging its frames to FrameLog().
+  e2e::Process& StartScr(const std::vector<std::string>& args);
+  // Any Windows program by its Linux path (or a Windows path), through wine.
+  e2e::Process& StartWine(const std::vector<std::string>& argv, const std::string& logName);
+  std::string FrameLog() const { return Dir() + "/frames.log"; }
+  // `wine reg ARGUMENTS` (shell words), bounded; its output.
+  std::string Reg(const std::string& arguments);
+  // The data of a registry value as `reg query` prints it; none when it or its key is missing.
+  std::optional<std::string> RegValue(const std::string& key, const std::string& value);
+
+ private:
+  int started_ = 0;
+};
+
+}  // namespace wine_e2e
