@@ -1,8 +1,12 @@
 // A stand-in for the Screen Saver Settings' preview pane, for the end-to-end tests under Wine: a
 // frameless window of the given client size, dark blue so that anything drawn over it shows. It
-// prints its handle as a decimal number (what `velmora.scr /p` takes) and destroys the window as
-// soon as the file named on its command line exists; the process then stays until it is killed,
-// so that a saver that ends has seen the window go, not the process.
+// prints its handle as a decimal number (what `velmora.scr /p` takes), then a line each time the
+// window's first child window changes ("child WIDTHxHEIGHT visible", "child WIDTHxHEIGHT hidden",
+// "no child"): under Wine the picture a window of another process draws inside it reaches no
+// screenshot (not the X server's, not PrintWindow, not BitBlt), so the tests see the child this
+// way. It destroys the window as soon as the file named on its command line exists ("destroyed");
+// the process then stays until it is killed, so that a saver that ends has seen the window go,
+// not the process.
 //
 // preview-host.exe WIDTH HEIGHT DESTROY_FILE
 #include <windows.h>
@@ -10,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -19,7 +24,26 @@ constexpr UINT kPollMilliseconds = 50;
 HWND hostWindow = nullptr;
 const char* destroyFile = nullptr;
 
-void CALLBACK PollForDestroyFile(HWND, UINT, UINT_PTR timer, DWORD) {
+std::string ChildState() {
+  const HWND child = GetWindow(hostWindow, GW_CHILD);
+  if (child == nullptr) return "no child";
+  RECT client{};
+  GetClientRect(child, &client);
+  return "child " + std::to_string(client.right) + "x" + std::to_string(client.bottom) +
+         (IsWindowVisible(child) ? " visible" : " hidden");
+}
+
+void ReportChildChange() {
+  static std::string reported = "no child";
+  const std::string state = ChildState();
+  if (state == reported) return;
+  reported = state;
+  std::printf("%s\n", state.c_str());
+  std::fflush(stdout);
+}
+
+void CALLBACK Poll(HWND, UINT, UINT_PTR timer, DWORD) {
+  ReportChildChange();
   if (GetFileAttributesA(destroyFile) == INVALID_FILE_ATTRIBUTES) return;
   KillTimer(nullptr, timer);
   DestroyWindow(hostWindow);
@@ -53,7 +77,7 @@ int main(int argc, char** argv) {
   }
   std::printf("%llu\n", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(hostWindow)));
   std::fflush(stdout);
-  SetTimer(nullptr, 0, kPollMilliseconds, PollForDestroyFile);
+  SetTimer(nullptr, 0, kPollMilliseconds, Poll);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
   return 0;

@@ -21,17 +21,25 @@ using wine_e2e::WineSaverTest;
 constexpr const char* kMainCaption = "3D Velmora";
 constexpr const char* kSettingsKey = "HKCU\\Software\\Drennick";
 
-// The text runs rightwards from its anchor (-6.3, -3, 0.15), a fifth of a unit tall: brighter there,
-// as it blends additively, than the same place in a run without text.
-::testing::AssertionResult TextStandsAt(const Image& with, const FrameLine& withFrame, const Image& without,
-                                        const FrameLine& withoutFrame) {
-  const auto band = [](const Image& shot, const FrameLine& frame) {
-    const Pixel anchor = FlagView::FromEye(frame.eye, static_cast<float>(frame.focal), shot.width, shot.height)
-                             .Project({-6.3f, -3, 0.15f});
-    return e2e::MeanBrightness(shot, static_cast<int>(anchor.x), static_cast<int>(anchor.y) - 20, 300, 40);
-  };
-  const double brighter = band(with, withFrame) - band(without, withoutFrame);
-  if (brighter < 20) return ::testing::AssertionFailure() << "the text's place is only " << brighter << " brighter";
+// The text runs rightwards from its anchor (-6.3, -3, 0.15), a fifth of a unit tall, and blends
+// additively: in a band there, many pixels are much brighter than in a run without text at about
+// the same moment, and hardly any darker. (The two cameras differ by up to a frame's step, which
+// moves edges by a pixel or so: as many pixels darker as brighter.)
+::testing::AssertionResult TextStandsAt(const Image& with, const Image& without, const FrameLine& frame) {
+  const Pixel anchor =
+      FlagView::FromEye(frame.eye, static_cast<float>(frame.focal), with.width, with.height).Project({-6.3f, -3, 0.15f});
+  int brighter = 0, darker = 0;
+  for (int y = static_cast<int>(anchor.y) - 25; y < anchor.y + 25; ++y)
+    for (int x = static_cast<int>(anchor.x) - 80; x < anchor.x + 320; ++x) {
+      if (x < 0 || y < 0 || x >= with.width || y >= with.height) continue;
+      const Rgb a = At(with, x, y), b = At(without, x, y);
+      const int gain = (a.r + a.g + a.b) - (b.r + b.g + b.b);
+      brighter += gain > 120 ? 1 : 0;
+      darker += gain < -120 ? 1 : 0;
+    }
+  if (brighter - darker < 150)
+    return ::testing::AssertionFailure() << "no text right of (" << anchor.x << ", " << anchor.y << "): " << brighter
+                                         << " pixels brighter, " << darker << " darker";
   return ::testing::AssertionSuccess();
 }
 
@@ -50,11 +58,13 @@ class WineRunModes : public WineSaverTest {
     MovePointerInto(window, 300, 300);
     return window;
   }
-  // The picture of a stopped run and the frame it shows (or the one just before it, a small step
-  // of the camera, far less than the checks' margins).
-  std::pair<Image, FrameLine> Still(const e2e::Process& saver, unsigned long window) {
+  // The picture of a run stopped once its scene time has passed after, and the frame it shows (or
+  // the one just before it, a small step of the camera, far less than the checks' margins).
+  std::pair<Image, FrameLine> Still(const e2e::Process& saver, unsigned long window, double after = 0) {
+    Eventually([&] { return Last().time > after; }, after + 20);
     kill(saver.Pid(), SIGSTOP);
-    Image shot = Shot(window);
+    const e2e::Geometry size = WindowGeometry(window);
+    Image shot = GLChildShot(size.width, size.height);
     const FrameLine frame = Last();
     kill(saver.Pid(), SIGCONT);
     return {std::move(shot), frame};
@@ -103,12 +113,15 @@ TEST_F(WineRunModes, ASecondFullScreenRunEndsAtOnceAndLeavesTheFirstAlone) {
 
 TEST_F(WineRunModes, SettingsStoreTheTextInTheRegistryAndTheNextRunShowsIt) {
   constexpr const char* kText = "WWWWWWWWWWWW";
+  // When the camera looks at the front of the flag and the text: Wine draws the glyphs' front
+  // faces alone, a thin line from the side.
+  constexpr double kFacing = 7.854;
   // The run to compare with: no text at all.
   Reg(std::string("add '") + kSettingsKey + "' /v Text /t REG_SZ /d '' /f");
   e2e::Process* saver = nullptr;
   unsigned long window = StartFullScreen(saver);
   ASSERT_NE(window, 0u) << saver->Log();
-  const auto [withoutText, withoutFrame] = Still(*saver, window);
+  const Image withoutText = Still(*saver, window, kFacing).first;
   Keys("q");
   ASSERT_EQ(saver->WaitExit(10), 0) << saver->Log();
 
@@ -125,28 +138,26 @@ TEST_F(WineRunModes, SettingsStoreTheTextInTheRegistryAndTheNextRunShowsIt) {
   std::remove(FrameLog().c_str());
   window = StartFullScreen(saver);
   ASSERT_NE(window, 0u) << saver->Log();
-  const auto [withText, withFrame] = Still(*saver, window);
-  EXPECT_TRUE(TextStandsAt(withText, withFrame, withoutText, withoutFrame));
+  const auto [withText, withFrame] = Still(*saver, window, kFacing);
+  EXPECT_TRUE(TextStandsAt(withText, withoutText, withFrame));
   Keys("q");
   EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();
 }
 
-TEST_F(WineRunModes, PreviewDrawsInsideTheHostWindowAndEndsWhenItIsDestroyed) {
+TEST_F(WineRunModes, PreviewFillsTheHostWindowAndEndsWhenItIsDestroyed) {
   const std::string destroyFile = Dir() + "/destroy";
   auto& host = StartWine({wine_e2e::WindowsBuild() + "/tests/wine/preview-host.exe", "200", "150",
                           wine_e2e::WindowsPath(destroyFile)},
                          "host.log");
   ASSERT_TRUE(Eventually([&] { return host.Log().find('\n') != std::string::npos; }, 20)) << host.Log();
-  const std::string handle = host.Log().substr(0, host.Log().find('\n'));
-  const unsigned long hostWindow = WaitForWindow("Velmora preview host");
-  ASSERT_NE(hostWindow, 0u);
+  // The C runtime of a console program ends its lines with "\r\n".
+  const std::string handle = host.Log().substr(0, host.Log().find_first_of("\r\n"));
+  ASSERT_NE(WaitForWindow("Velmora preview host"), 0u);
   auto& saver = StartScr({"/p", handle});
-  // The still picture at the top-left, the form's light face over the host's dark blue beside it.
-  const auto drawn = [&] {
-    const Image inHost = Shot(hostWindow);
-    return e2e::MeanBrightness(inHost, 8, 8, 136, 96) > 60 && e2e::MeanBrightness(inHost, 160, 120, 40, 30) > 150;
-  };
-  EXPECT_TRUE(Eventually(drawn, 20)) << saver.Log();
+  // The form, the still picture on it, fills the host's client area (what it draws there reaches
+  // no screenshot under Wine; see the host).
+  EXPECT_TRUE(Eventually([&] { return host.Log().find("child 200x150 visible") != std::string::npos; }, 20))
+      << host.Log() << saver.Log();
   EXPECT_TRUE(saver.Running()) << saver.Log();
   std::ofstream{destroyFile};
   ASSERT_TRUE(Eventually([&] { return host.Log().find("destroyed") != std::string::npos; })) << host.Log();
