@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Windows programs and runs their tests under Wine, in a Wine prefix of their own
-# (build-windows/wine-prefix) and on a private Xvfb server when there is no display.
+# Builds the Windows programs and runs their tests under Wine: the cross-built suites through
+# CTest, in a Wine prefix of their own (build-windows/wine-prefix), then the end-to-end tests of
+# velmora.scr and velmora-setup.exe, a Linux program (build/tests/wine/wine_e2e_tests) that drives
+# Wine, Xvfb and xdotool, in another prefix (build-windows/wine-e2e-prefix). Both prefixes are
+# made once and kept. A private Xvfb server serves CTest when there is no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build-windows.sh
@@ -8,23 +11,48 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
-export WINEPREFIX="$PWD/build-windows/wine-prefix"
 export WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and making a prefix would offer to install them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# The server and the services Wine starts with a prefix are started here, detached from this
-# script's output: started from inside the first test, they would inherit CTest's output pipe
-# and CTest would wait for them until its time-out. A server left running for this prefix (a run
-# that was killed) refuses to start a second one and serves instead.
-mkdir -p "$WINEPREFIX"
-(wineserver -p || true; wine cmd /c exit) </dev/null >/dev/null 2>&1
-# Wine has no Arial or MS Sans Serif; the prefix stands in for them the fonts the Linux build
-# uses for them (Liberation Sans, metric-compatible with Arial, and DejaVu Sans), so that both
-# builds draw the same faces. GDI then reports the replaced names as installed.
-for replacement in "Arial=Liberation Sans" "MS Sans Serif=DejaVu Sans"; do
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${replacement%%=*}" /t REG_SZ \
-    /d "${replacement#*=}" /f
-done </dev/null >/dev/null 2>&1
+
+# Starts the server of the prefix WINEPREFIX and the services Wine starts with it (making the
+# prefix the first time), detached from this script's output: started from inside the first
+# test, they would inherit CTest's output pipe and CTest would wait for them until its time-out.
+# A server left running for this prefix (a run that was killed) refuses to start a second one
+# and serves instead.
+start_prefix() {
+  mkdir -p "$WINEPREFIX"
+  (wineserver -p || true; wine cmd /c exit) </dev/null >/dev/null 2>&1
+  # Wine has no Arial or MS Sans Serif; the prefix stands in for them the fonts the Linux build
+  # uses for them (Liberation Sans, metric-compatible with Arial, and DejaVu Sans), so that both
+  # builds draw the same faces. GDI then reports the replaced names as installed.
+  for replacement in "Arial=Liberation Sans" "MS Sans Serif=DejaVu Sans"; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${replacement%%=*}" /t REG_SZ \
+      /d "${replacement#*=}" /f
+  done </dev/null >/dev/null 2>&1
+}
+
+export WINEPREFIX="$PWD/build-windows/wine-prefix"
+start_prefix
 trap 'wineserver -k' EXIT
-cd build-windows
-ctest --output-on-failure -j"$(nproc)"
+ctest_status=0
+(cd build-windows && ctest --output-on-failure -j"$(nproc)") || ctest_status=$?
+wineserver -k || true
+wineserver -w || true
+
+# The end-to-end tests start the prefix's server on each test's own X server and kill it after.
+export WINEPREFIX="$PWD/build-windows/wine-e2e-prefix"
+start_prefix
+wineserver -k || true
+wineserver -w || true
+if [ ! -x build/tests/wine/wine_e2e_tests ]; then
+  bash tools/install-deps.sh
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_TESTS=ON >/dev/null
+fi
+cmake --build build -j"$(nproc)" --target wine_e2e_tests
+e2e_status=0
+VELMORA_WINDOWS_BUILD="$PWD/build-windows" build/tests/wine/wine_e2e_tests || e2e_status=$?
+if [ "$ctest_status" -ne 0 ] || [ "$e2e_status" -ne 0 ]; then
+  echo "run-windows-tests: CTest ended with $ctest_status, the end-to-end tests with $e2e_status" >&2
+  exit 1
+fi
