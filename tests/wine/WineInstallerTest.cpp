@@ -27,18 +27,14 @@ const std::set<std::string> kInstalledPaths{
     "windows/system32/velmoras.3ds", "Program Files/Velmora",         "Program Files/Velmora/uninstall.exe",
 };
 
-// Everything under drive C: but the temporary folders, which Wine and the installers use on the way.
+// Everything in the two folders the installer writes to, whose other contents Wine leaves alone
+// while it runs (elsewhere it keeps caches and temporary files of its own).
 std::set<std::string> DriveCPaths() {
   std::set<std::string> paths;
   const fs::path root = wine_e2e::DriveC();
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-    const std::string path = fs::relative(it->path(), root).generic_string();
-    if (it->path().filename() == "Temp") {
-      it.disable_recursion_pending();
-      continue;
-    }
-    paths.insert(path);
-  }
+  for (const char* folder : {"windows/system32", "Program Files"})
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder))
+      paths.insert(fs::relative(entry.path(), root).generic_string());
   return paths;
 }
 
@@ -93,6 +89,11 @@ TEST_F(Installer, InstallsTheSaverWhereWindowsListsItAndTheUninstallerTakesExact
       {"InstallLocation", "C:\\Program Files\\Velmora"},
   };
   for (const auto& [value, data] : entry) EXPECT_EQ(RegValue(kUninstallKey, value), data) << value;
+  // Where it lies, the saver finds its model files and draws frames.
+  e2e::Process* saver = nullptr;
+  ASSERT_NE(StartFullScreen(saver, kSaver), 0u) << saver->Log();
+  Keys("q");
+  EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();
   ASSERT_TRUE(Uninstall()) << Reg(std::string("query '") + kUninstallKey + "'");
   EXPECT_EQ(Difference(DriveCPaths(), before), std::set<std::string>{}) << "left behind";
   EXPECT_EQ(Difference(before, DriveCPaths()), std::set<std::string>{}) << "taken away";

@@ -16,9 +16,9 @@
 namespace {
 
 using e2e::Eventually;
+using wine_e2e::kMainCaption;
 using wine_e2e::WineSaverTest;
 
-constexpr const char* kMainCaption = "3D Velmora";
 constexpr const char* kSettingsKey = "HKCU\\Software\\Drennick";
 
 // The text runs rightwards from its anchor (-6.3, -3, 0.15), a fifth of a unit tall, and blends
@@ -45,27 +45,14 @@ constexpr const char* kSettingsKey = "HKCU\\Software\\Drennick";
 
 class WineRunModes : public WineSaverTest {
  protected:
-  FrameLine Last() const {
-    const std::vector<FrameLine> lines = ReadFrameLog(FrameLog());
-    return lines.empty() ? FrameLine{} : lines.back();
-  }
-  // A full-screen run that has drawn a few frames, with the pointer over its window; 0 when its
-  // window did not come.
-  unsigned long StartFullScreen(e2e::Process*& saver) {
-    saver = &StartScr({"/s"});
-    const unsigned long window = WaitForWindow(kMainCaption, 20);
-    if (window == 0 || !Eventually([this] { return Last().frame > 3; }, 20)) return 0;
-    MovePointerInto(window, 300, 300);
-    return window;
-  }
   // The picture of a run stopped once its scene time has passed after, and the frame it shows (or
   // the one just before it, a small step of the camera, far less than the checks' margins).
   std::pair<Image, FrameLine> Still(const e2e::Process& saver, unsigned long window, double after = 0) {
-    Eventually([&] { return Last().time > after; }, after + 20);
+    Eventually([&] { return LastFrame().time > after; }, after + 20);
     kill(saver.Pid(), SIGSTOP);
     const e2e::Geometry size = WindowGeometry(window);
     Image shot = GLChildShot(size.width, size.height);
-    const FrameLine frame = Last();
+    const FrameLine frame = LastFrame();
     kill(saver.Pid(), SIGCONT);
     return {std::move(shot), frame};
   }

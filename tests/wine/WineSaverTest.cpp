@@ -40,8 +40,8 @@ e2e::Process& WineSaverTest::StartWine(const std::vector<std::string>& argv, con
   return StartProgram(wine, logName);
 }
 
-e2e::Process& WineSaverTest::StartScr(const std::vector<std::string>& args) {
-  std::vector<std::string> argv{"wine", WindowsBuild() + "/velmora.scr"};
+e2e::Process& WineSaverTest::StartScr(const std::vector<std::string>& args, const std::string& scr) {
+  std::vector<std::string> argv{"wine", scr.empty() ? WindowsBuild() + "/velmora.scr" : scr};
   argv.insert(argv.end(), args.begin(), args.end());
   return StartProgram(argv, "velmora-" + std::to_string(++started_) + ".log",
                       {"VELMORA_FRAME_LOG=" + WindowsPath(FrameLog())});
@@ -57,6 +57,19 @@ Image WineSaverTest::GLChildShot(int width, int height) {
       return Shot(std::stoul(match[1], nullptr, 16));
   }
   return {};
+}
+
+unsigned long WineSaverTest::StartFullScreen(e2e::Process*& saver, const std::string& scr) {
+  saver = &StartScr({"/s"}, scr);
+  const unsigned long window = WaitForWindow(kMainCaption, 20);
+  if (window == 0 || !e2e::Eventually([this] { return LastFrame().frame > 3; }, 20)) return 0;
+  MovePointerInto(window, 300, 300);
+  return window;
+}
+
+FrameLine WineSaverTest::LastFrame() const {
+  const std::vector<FrameLine> lines = ReadFrameLog(FrameLog());
+  return lines.empty() ? FrameLine{} : lines.back();
 }
 
 std::string WineSaverTest::Reg(const std::string& arguments) { return Shell("wine reg " + arguments); }

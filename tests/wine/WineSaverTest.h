@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "EndToEnd.h"
+#include "tests/scene/FrameLogLines.h"
 
 namespace wine_e2e {
+
+// The caption of the saver's main window.
+constexpr const char* kMainCaption = "3D Velmora";
 
 // The build folder from the environment; empty when it is not set.
 std::string WindowsBuild();
@@ -25,8 +29,14 @@ class WineSaverTest : public e2e::SaverTest {
   void SetUp() override;
   void TearDown() override;
 
-  // velmora.scr from the Windows build with args, logging its frames to FrameLog().
-  e2e::Process& StartScr(const std::vector<std::string>& args);
+  // A velmora.scr (the Windows build's, or another by its Windows path) with args, logging its
+  // frames to FrameLog().
+  e2e::Process& StartScr(const std::vector<std::string>& args, const std::string& scr = "");
+  // A full-screen run that has drawn a few frames, with the pointer over its window; 0 when its
+  // window or its frames did not come.
+  unsigned long StartFullScreen(e2e::Process*& saver, const std::string& scr = "");
+  // The frame log's last line; an empty line when there is none.
+  FrameLine LastFrame() const;
   // Any Windows program by its Linux path (or a Windows path), through wine.
   e2e::Process& StartWine(const std::vector<std::string>& argv, const std::string& logName);
   std::string FrameLog() const { return Dir() + "/frames.log"; }
