@@ -74,6 +74,7 @@ TEST_F(WineRunModes, ShiftAndTheMouseLeaveTheRunACharacterKeyEndsIt) {
   e2e::Process* saver = nullptr;
   const unsigned long window = StartFullScreen(saver);
   ASSERT_NE(window, 0u) << saver->Log();
+  EXPECT_TRUE(CursorHidden());
   for (const char* key : {"shift", "ctrl", "Left", "F1"}) {
     Keys(key);
     EXPECT_TRUE(saver->Running()) << key << " ended the run";
