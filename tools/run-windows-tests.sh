@@ -34,7 +34,8 @@ start_prefix() {
 
 export WINEPREFIX="$PWD/build-windows/wine-prefix"
 start_prefix
-trap 'wineserver -k' EXIT
+# At the end, whichever prefix's server still runs goes (none may: then the status stays).
+trap 'wineserver -k 2>/dev/null || true' EXIT
 ctest_status=0
 (cd build-windows && ctest --output-on-failure -j"$(nproc)") || ctest_status=$?
 wineserver -k || true
