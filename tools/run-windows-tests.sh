@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build-windows.sh
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash "$0" "$@"
+  VELMORA_PRIVATE_DISPLAY=1 exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
 export WINEPREFIX="$PWD/build-windows/wine-prefix"
@@ -25,6 +25,14 @@ for replacement in "Arial=Liberation Sans" "MS Sans Serif=DejaVu Sans"; do
   wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${replacement%%=*}" /t REG_SZ \
     /d "${replacement#*=}" /f
 done </dev/null >/dev/null 2>&1
+# The private server runs no window manager, and Wine waits two seconds for one whenever it hides a
+# window it leaves to the manager (every window the saver closes); windows Wine manages itself
+# need no such wait. On a desktop the manager answers, and the windows are left to it.
+if [ -n "${VELMORA_PRIVATE_DISPLAY:-}" ]; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
+else
+  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f
+fi </dev/null >/dev/null 2>&1 || true
 trap 'wineserver -k' EXIT
 cd build-windows
 ctest --output-on-failure -j"$(nproc)"
