@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build-windows.sh
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash "$0" "$@"
+  VELMORA_PRIVATE_DISPLAY=1 exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
 export WINEDEBUG=-all
@@ -19,7 +19,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # prefix the first time), detached from this script's output: started from inside the first
 # test, they would inherit CTest's output pipe and CTest would wait for them until its time-out.
 # A server left running for this prefix (a run that was killed) refuses to start a second one
-# and serves instead.
+# and serves instead. With "unmanaged", Wine manages the windows itself (below).
 start_prefix() {
   mkdir -p "$WINEPREFIX"
   (wineserver -p || true; wine cmd /c exit) </dev/null >/dev/null 2>&1
@@ -30,10 +30,18 @@ start_prefix() {
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${replacement%%=*}" /t REG_SZ \
       /d "${replacement#*=}" /f
   done </dev/null >/dev/null 2>&1
+  # A private server runs no window manager, and Wine waits two seconds for one whenever it hides
+  # a window it leaves to the manager (every window the saver closes); windows Wine manages itself
+  # need no such wait. On a desktop the manager answers, and the windows are left to it.
+  if [ "${1:-}" = unmanaged ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
+  else
+    wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f
+  fi </dev/null >/dev/null 2>&1 || true
 }
 
 export WINEPREFIX="$PWD/build-windows/wine-prefix"
-start_prefix
+start_prefix "${VELMORA_PRIVATE_DISPLAY:+unmanaged}"
 # At the end, whichever prefix's server still runs goes (none may: then the status stays).
 trap 'wineserver -k 2>/dev/null || true' EXIT
 ctest_status=0
@@ -41,9 +49,10 @@ ctest_status=0
 wineserver -k || true
 wineserver -w || true
 
-# The end-to-end tests start the prefix's server on each test's own X server and kill it after.
+# The end-to-end tests give each test an X server of its own, with no window manager; they start
+# the prefix's server on it and kill it after.
 export WINEPREFIX="$PWD/build-windows/wine-e2e-prefix"
-start_prefix
+start_prefix unmanaged
 wineserver -k || true
 wineserver -w || true
 if [ ! -x build/tests/wine/wine_e2e_tests ]; then

@@ -115,3 +115,25 @@ Pixel FlagView::Project(const TAffineVector& world) const {
     if (!check) return check;
   return ::testing::AssertionSuccess();
 }
+
+::testing::AssertionResult AgreesWithReference(const Image& shot, const Image& reference, PictureCorner leftOut) {
+  if (shot.width != reference.width || shot.height != reference.height) {
+    return ::testing::AssertionFailure() << "the sizes differ: " << shot.width << "x" << shot.height << " against "
+                                         << reference.width << "x" << reference.height;
+  }
+  double total = 0;
+  int compared = 0, distant = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      if (x < leftOut.width && y < leftOut.height) continue;
+      const Rgb a = At(shot, x, y), b = At(reference, x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      total += d;
+      ++compared;
+      distant += d > 48 ? 1 : 0;
+    }
+  const double mean = total / compared;
+  auto result = mean < 2.0 && distant < compared / 100 ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+  return result << "mean difference " << mean << " (under 2 allowed), " << distant << " of " << compared
+                << " pixels off by more than 48 (under " << compared / 100 << " allowed)";
+}

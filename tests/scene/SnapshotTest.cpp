@@ -144,27 +144,10 @@ TEST_F(Snapshot, TheClockRisesAtThirtyDegreesFromNearItsAnchor) {
 }
 
 // Against a committed picture, with the clock's corner left out (it shows the time of the run).
-// Mesa's llvmpipe differs slightly between versions and vector widths in edge coverage and
-// mipmap rounding: a few pixels along edges may differ widely, the rest by a step or two. The
-// thresholds allow that and still catch a moved, missing or recoloured part of the scene (a
-// stripe out of place changes thousands of pixels by far more).
 TEST_F(Snapshot, MatchesTheReferencePicture) {
   const Image reference = ReadPngFile(std::string(VELMORA_FIXTURES_DIR) + "/flag-7.854-320x180.png");
   const Image shot = Take(7.854, nullptr, reference.width, reference.height);
-  ASSERT_EQ(shot.width, reference.width);
-  double total = 0;
-  int compared = 0, far = 0;
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x) {
-      if (x < 80 && y < 55) continue;
-      const Rgb a = At(shot, x, y), b = At(reference, x, y);
-      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      total += d;
-      ++compared;
-      far += d > 48 ? 1 : 0;
-    }
-  EXPECT_LT(total / compared, 2.0);
-  EXPECT_LT(far, compared / 100);
+  EXPECT_TRUE(AgreesWithReference(shot, reference, {80, 55}));
 }
 
 }  // namespace
