@@ -1,15 +1,20 @@
 #include "assets/Assets.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/app/Form.h"
 #include "platform/app/ProgramFolder.h"
+#include "platform/image/ProgramPictures.h"
 
 namespace {
 
-Image LoadOr(const std::string& path, Image (*read)(const std::string&)) {
+using Decoder = Image (*)(const std::uint8_t*, std::size_t, const std::string&);
+
+Image DecodeOrEmpty(const std::string& folder, const std::string& name, Decoder decode) {
   try {
-    return read(path);
+    const std::vector<std::uint8_t> bytes = ReadProgramPicture(folder, name);
+    return decode(bytes.data(), bytes.size(), name);
   } catch (const ImageError& error) {
     std::fprintf(stderr, "velmora: %s\n", error.what());
     return {};
@@ -18,11 +23,13 @@ Image LoadOr(const std::string& path, Image (*read)(const std::string&)) {
 
 }  // namespace
 
-Image LoadProgramPicture(const std::string& name) { return LoadPictureFile(ProgramFolder() + "/" + name); }
+Image LoadPicture(const std::string& folder, const std::string& name) {
+  return DecodeOrEmpty(folder, name, ReadJpegMemory);
+}
 
-Image LoadPictureFile(const std::string& path) { return LoadOr(path, ReadJpegFile); }
+Image LoadProgramPicture(const std::string& name) { return LoadPicture(ProgramFolder(), name); }
 
 void SetProgramIcon(TForm& form) {
   const std::string folder = ProgramFolder();
-  form.SetIcons(LoadOr(folder + "/" + kIcon32File, ReadPngFile), LoadOr(folder + "/" + kIcon16File, ReadPngFile));
+  form.SetIcons(DecodeOrEmpty(folder, kIcon32File, ReadPngMemory), DecodeOrEmpty(folder, kIcon16File, ReadPngMemory));
 }

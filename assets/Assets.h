@@ -1,5 +1,6 @@
 #pragma once
-// The design assets that lie beside the program: pictures and the window icon.
+// The design pictures that ship with the program (platform/image/ProgramPictures.h): the four
+// material pictures, the still picture, the dialog's banner and the window icon.
 #include <string>
 
 #include "platform/image/Image.h"
@@ -11,10 +12,10 @@ inline constexpr const char* kBannerFile = "banner.jpg";            // 447 x 137
 inline constexpr const char* kIcon32File = "icon32.png";            // 32 x 32, 16 colours
 inline constexpr const char* kIcon16File = "icon16.png";            // 16 x 16, 16 colours
 
-// The picture file name in the program's folder; a missing or damaged file says so on stderr
-// and gives an empty image (nothing is drawn).
+// The JPEG picture name among those of folder (the program's own folder, or a test's); a missing
+// or damaged one says so on stderr and gives an empty image (nothing is drawn).
+Image LoadPicture(const std::string& folder, const std::string& name);
+// The same among the program's own pictures.
 Image LoadProgramPicture(const std::string& name);
-// The same for a JPEG picture anywhere.
-Image LoadPictureFile(const std::string& path);
-// Gives form the program's icon (both sizes); a missing file leaves the form without it.
+// Gives form the program's icon (both sizes); a missing picture leaves the form without it.
 void SetProgramIcon(TForm& form);

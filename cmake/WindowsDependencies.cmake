@@ -6,6 +6,8 @@ add_library(OpenGL::OpenGL ALIAS OpenGL::GL)
 add_library(PkgConfig::GLU ALIAS OpenGL::GLU)
 # Windows' headers define min and max as macros unless told not to.
 add_compile_definitions(NOMINMAX)
+# MinGW's time.h offers the POSIX localtime_r (over localtime_s) when asked.
+add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS)
 
 add_library(Velmora::WindowsImaging INTERFACE IMPORTED)
 target_link_libraries(Velmora::WindowsImaging INTERFACE windowscodecs ole32 uuid)

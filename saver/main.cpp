@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/app/Application.h"
+#include "platform/app/Console.h"
 #include "platform/app/TerminationSignals.h"
 #include "saver/HostedRun.h"
 #include "saver/RunOptions.h"
@@ -68,6 +69,7 @@ int RunSaver(const TRunOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReachParentConsole();
   TRunOptions options;
   try {
     options = ParseRunOptions(std::vector<std::string>(argv + 1, argv + argc));

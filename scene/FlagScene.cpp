@@ -116,9 +116,10 @@ void TFlagScene::SetUpBuffer(TGLSceneBuffer& buffer) {
 
 namespace {
 
-TGLLibMaterial& AddSphereMapped(TGLMaterialLibrary& library, const char* name, const std::string& picturePath) {
+TGLLibMaterial& AddSphereMapped(TGLMaterialLibrary& library, const char* name, const std::string& pictureFolder,
+                                const char* pictureName) {
   TGLLibMaterial& material = library.Add(name);
-  Image picture = LoadPictureFile(picturePath);
+  Image picture = LoadPicture(pictureFolder, pictureName);
   if (!picture.pixels.empty()) material.Material.Texture.SetImage(std::make_shared<const Image>(std::move(picture)));
   material.Material.Texture.Disabled = false;
   material.Material.Texture.MappingMode = tmmSphere;
@@ -136,10 +137,10 @@ void SetFace(TGLFaceProperties& face, const TColorVector& ambient, const TColorV
 }  // namespace
 
 void TFlagScene::SetUpMaterials(const std::string& pictureFolder) {
-  AddSphereMapped(GLMaterialLibrary1, "Gold_Gold", pictureFolder + "/gold-gold.jpg");
-  AddSphereMapped(GLMaterialLibrary1, "Gold_Red", pictureFolder + "/gold-red.jpg");
+  AddSphereMapped(GLMaterialLibrary1, "Gold_Gold", pictureFolder, "gold-gold.jpg");
+  AddSphereMapped(GLMaterialLibrary1, "Gold_Red", pictureFolder, "gold-red.jpg");
 
-  TGLMaterial& gray = AddSphereMapped(GLMaterialLibrary1, "Gold_Gray", pictureFolder + "/gold-gray.jpg").Material;
+  TGLMaterial& gray = AddSphereMapped(GLMaterialLibrary1, "Gold_Gray", pictureFolder, "gold-gray.jpg").Material;
   gray.BlendingMode = bmAdditive;
   gray.Texture.TextureMode = tmBlend;
   gray.Texture.EnvColor = {0, 0, 0, 0};
@@ -149,7 +150,7 @@ void TFlagScene::SetUpMaterials(const std::string& pictureFolder) {
   SetFace(gray.BackProperties, {0.443137f, 0.419608f, 0.427451f, 0.794f}, {0.435294f, 0.427451f, 0.443137f, 0.77f},
           {0.435294f, 0.411765f, 0.419608f, 0.444f}, {0.47451f, 0.396078f, 0.458824f, 0.46f});
 
-  TGLMaterial& text = AddSphereMapped(GLMaterialLibrary1, "TextGold", pictureFolder + "/text-gold.jpg").Material;
+  TGLMaterial& text = AddSphereMapped(GLMaterialLibrary1, "TextGold", pictureFolder, "text-gold.jpg").Material;
   text.BlendingMode = bmAdditive;
   text.FrontProperties.Emission.SetColor({0, 0, 0, 0.96f});
   SetFace(text.BackProperties, {0.2f, 0.2f, 0.2f, 0.46f}, {0.8f, 0.8f, 0.8f, 0.929f}, {0, 0, 0, 0.937f},

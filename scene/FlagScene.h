@@ -22,15 +22,16 @@
 #include "text/GLSpaceText.h"
 #include "text/GLWindowsBitmapFont.h"
 
-// The model files and material pictures, in the program's folder.
+// The model files, in the program's folder.
 inline constexpr const char* kStarModelFile = "velmoras.3ds";
 inline constexpr const char* kShortStripeFile = "velmora1.smd";
 inline constexpr const char* kLongStripeFile = "velmora2.smd";
 
 class TFlagScene {
  public:
-  // pictureFolder: where the four material pictures lie (a missing one says so on stderr and
-  // leaves its material untextured).
+  // pictureFolder: where the four material pictures lie, where the platform keeps them beside
+  // the program (assets/Assets.h; a missing one says so on stderr and leaves its material
+  // untextured).
   explicit TFlagScene(const std::string& pictureFolder);
   TFlagScene(const TFlagScene&) = delete;
   TFlagScene& operator=(const TFlagScene&) = delete;

@@ -2,41 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "saver/RunMode.h"
+#include "tests/saver/DispatchCases.h"
 
 namespace {
 
-using Params = std::vector<std::string>;
-
 TEST(RunMode, DispatchTableInItsOrder) {
-  struct Case {
-    Params params;
-    TRunMode mode;
-    char letter;
-  };
-  const Case cases[] = {
-      {{}, TRunMode::Properties, '\0'},
-      {{"/c"}, TRunMode::Properties, 'C'},
-      {{"/C"}, TRunMode::Properties, 'C'},
-      {{"-c"}, TRunMode::Properties, 'C'},
-      {{"/c:1234"}, TRunMode::Properties, 'C'},
-      {{"/c", "1234"}, TRunMode::Properties, 'C'},
-      {{"/s"}, TRunMode::FullScreen, 'S'},
-      {{"-S"}, TRunMode::FullScreen, 'S'},
-      {{"/p:1234"}, TRunMode::FullScreen, 'P'},
-      {{"/p"}, TRunMode::FullScreen, 'P'},
-      {{"/a"}, TRunMode::FullScreen, 'A'},
-      {{"/x"}, TRunMode::FullScreen, 'X'},
-      {{"/"}, TRunMode::FullScreen, '\0'},  // too short for a letter: one argument, full screen
-      {{""}, TRunMode::FullScreen, '\0'},
-      {{"/a", "1234"}, TRunMode::PasswordChange, 'A'},
-      {{"-A", "x"}, TRunMode::PasswordChange, 'A'},
-      {{"/p", "1234"}, TRunMode::Preview, 'P'},
-      {{"/P", "0x2a", "extra"}, TRunMode::Preview, 'P'},
-      {{"/s", "1234"}, TRunMode::FullScreen, 'S'},
-      {{"xp", "1"}, TRunMode::Preview, 'P'},  // the first character is never examined
-      {{"/\xe9", "1"}, TRunMode::FullScreen, '\xe9'},
-  };
-  for (const Case& c : cases) {
+  for (const DispatchCase& c : DispatchCases()) {
     std::string shown;
     for (const auto& p : c.params) shown += "[" + p + "]";
     EXPECT_EQ(ChooseRunMode(c.params), c.mode) << shown;

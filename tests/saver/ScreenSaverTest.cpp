@@ -1,18 +1,14 @@
 // The screen-saver component's close query and mouse hooks on a form that is never shown.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
+#include <optional>
 
 #include "platform/app/Cursor.h"
 #include "platform/app/Form.h"
 #include "platform/registry/Registry.h"
 #include "saver/ScreenSaver.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/ScopedTemp.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/ScopedSettingsStore.h"
 
 namespace {
 
@@ -28,14 +24,14 @@ class ScreenSaverComponent : public ::testing::Test {
       return true;
     };
   }
-  void WritePasswordValue(const std::string& spelling) {
-    fs::create_directories(dir_ + "/velmora");
-    std::ofstream(dir_ + "/velmora/registry.ini") << "[Control Panel\\Desktop]\nScreenSaveUsePassword=" << spelling << "\n";
+  // The password setting's key, where another program would set the value.
+  static TRegistry Desktop() {
+    TRegistry registry;
+    EXPECT_TRUE(registry.OpenKey("Control Panel\\Desktop", true));
+    return registry;
   }
 
-  test_support::ScopedTempFolder folder_{"velmora-saver"};
-  const std::string dir_ = folder_.Path();
-  test_support::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", dir_};
+  test_support::ScopedSettingsStore store_;
   const TRunOptions run_ = ParseRunOptions({"/s"});
   TForm form_{0, 0, 100, 100, "test"};
   TScreenSaver& saver_ = form_.AddComponent<TScreenSaver>(run_);
@@ -66,8 +62,9 @@ TEST_F(ScreenSaverComponent, AVetoKeepsTheSaverRunningAndTheCursorAsItWas) {
 TEST_F(ScreenSaverComponent, EndingShowsTheCursorAndClosesTheOwner) {
   allowClose_ = true;
   // No value, 0, and a set password (no password library here: nothing is asked).
-  for (const char* spelling : {static_cast<const char*>(nullptr), "dword:00000000", "dword:00000001"}) {
-    if (spelling != nullptr) WritePasswordValue(spelling);
+  for (const std::optional<std::int32_t> setting : {std::optional<std::int32_t>(), std::optional<std::int32_t>(0),
+                                                    std::optional<std::int32_t>(1)}) {
+    if (setting) Desktop().WriteInteger("ScreenSaveUsePassword", *setting);
     const int hidden = ShowCursor(false);
     EXPECT_TRUE(saver_.TryEndSaver());
     EXPECT_EQ(ShowCursor(false), hidden) << "the cursor was not shown again";
@@ -78,7 +75,7 @@ TEST_F(ScreenSaverComponent, EndingShowsTheCursorAndClosesTheOwner) {
 
 TEST_F(ScreenSaverComponent, APasswordValueOfTheWrongTypeFailsOnceAndTheNextQueryEnds) {
   allowClose_ = true;
-  WritePasswordValue("1");
+  Desktop().WriteString("ScreenSaveUsePassword", "1");
   const int hidden = ShowCursor(false);
   try {
     saver_.TryEndSaver();

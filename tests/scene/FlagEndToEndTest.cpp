@@ -68,9 +68,7 @@ TEST_F(FlagEndToEnd, FullScreenShowsTheFlagUnderTheSky) {
   kill(saver_->Pid(), SIGCONT);
   ASSERT_GT(shot.width, 0);
   EXPECT_TRUE(e2e::ShowsFlag(shot, 300));
-  const FlagView view = FlagView::FromEye(frame.eye, static_cast<float>(frame.focal), shot.width, shot.height);
-  EXPECT_TRUE(GoldOnlyInCanton(shot, view, 300));
-  EXPECT_TRUE(StripesAlternate(shot, view));
+  EXPECT_TRUE(FullScreenFlagSeenFrom(shot, frame));
   EXPECT_NEAR(frame.focal, 1280 * 50 / 1000.0, 1e-3) << "the focal length follows the full-screen width";
 }
 

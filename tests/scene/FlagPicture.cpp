@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "platform/math/VectorGeometry.h"
 #include "platform/scene/GLCamera.h"
 #include "platform/scene/GLScene.h"
+#include "tests/scene/FrameLogLines.h"
 
 Rgb At(const Image& image, int x, int y) {
   const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * image.channels];
@@ -83,4 +85,55 @@ Pixel FlagView::Project(const TAffineVector& world) const {
       return ::testing::AssertionFailure() << "stripe " << stripe << " is red (" << red << "/" << samples << ")";
   }
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ClockRisesFromItsAnchor(const Image& shot) {
+  // Grey glyphs (white modulated by 0.45, blended over a blue sky) along the line rising at 30
+  // degrees from (5, 50); the glyphs hang below it by up to a line's height.
+  const float cosine = std::cos(std::numbers::pi_v<float> / 6), sine = std::sin(std::numbers::pi_v<float> / 6);
+  int along = 0, off = 0;
+  for (int y = 0; y < 140; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const Rgb c = At(shot, x, y);
+      const bool grey = std::abs(c.r - c.g) < 24 && std::abs(c.g - c.b) < 24 && c.r < 170;
+      if (!grey) continue;
+      const float dx = x - 5.0f, dy = y - 50.0f;
+      const float across = dx * sine + dy * cosine;  // pixels below the rising line
+      const float length = dx * cosine - dy * sine;
+      ++((across > -4 && across < 30 && length > -4 && length < 130) ? along : off);
+    }
+  if (along <= 80) return ::testing::AssertionFailure() << "no clock along the rising line (" << along << " pixels)";
+  if (off >= along / 20)
+    return ::testing::AssertionFailure() << off << " clock pixels away from the rising line (" << along << " along it)";
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult FullScreenFlagSeenFrom(const Image& shot, const FrameLine& frame) {
+  const FlagView view = FlagView::FromEye(frame.eye, static_cast<float>(frame.focal), shot.width, shot.height);
+  for (const ::testing::AssertionResult& check :
+       {GoldOnlyInCanton(shot, view, 300), StripesAlternate(shot, view), ClockRisesFromItsAnchor(shot)})
+    if (!check) return check;
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult AgreesWithReference(const Image& shot, const Image& reference, PictureCorner leftOut) {
+  if (shot.width != reference.width || shot.height != reference.height) {
+    return ::testing::AssertionFailure() << "the sizes differ: " << shot.width << "x" << shot.height << " against "
+                                         << reference.width << "x" << reference.height;
+  }
+  double total = 0;
+  int compared = 0, distant = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      if (x < leftOut.width && y < leftOut.height) continue;
+      const Rgb a = At(shot, x, y), b = At(reference, x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      total += d;
+      ++compared;
+      distant += d > 48 ? 1 : 0;
+    }
+  const double mean = total / compared;
+  auto result = mean < 2.0 && distant < compared / 100 ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+  return result << "mean difference " << mean << " (under 2 allowed), " << distant << " of " << compared
+                << " pixels off by more than 48 (under " << compared / 100 << " allowed)";
 }

@@ -8,6 +8,7 @@
 #include "platform/math/VectorGeometry.h"
 
 class TGLCamera;
+struct FrameLine;
 
 struct Rgb {
   int r, g, b;
@@ -49,3 +50,22 @@ class FlagView {
 // Along the right-hand part of each of the 13 stripes: a clear majority of red samples on the odd
 // ones, few on the even ones.
 ::testing::AssertionResult StripesAlternate(const Image& shot, const FlagView& view);
+// The clock's grey glyphs along the line rising at 30 degrees from its anchor (5, 50) near the
+// top-left corner, and hardly any grey elsewhere in that corner.
+::testing::AssertionResult ClockRisesFromItsAnchor(const Image& shot);
+// A full-screen picture of a live run, checked where the camera of the frame it shows (the frame
+// log's line) puts things: gold in the canton alone, the stripes alternating, the clock rising.
+::testing::AssertionResult FullScreenFlagSeenFrom(const Image& shot, const FrameLine& frame);
+
+// Whether shot agrees with reference within what two renderers of the same scene differ by, the
+// pixels of the corner left out (the clock's: it shows the time of the run) aside. Mesa's
+// llvmpipe differs slightly between versions and vector widths in edge coverage and mipmap
+// rounding: a few pixels along edges may differ widely, the rest by a step or two. The thresholds
+// (a mean difference under 2 of 255, under 1 % of the pixels off by more than 48) allow that and
+// still catch a moved, missing or recoloured part of the scene (a stripe out of place changes
+// thousands of pixels by far more). The message gives the measures either way.
+struct PictureCorner {
+  int width = 0;
+  int height = 0;
+};
+::testing::AssertionResult AgreesWithReference(const Image& shot, const Image& reference, PictureCorner leftOut);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -16,9 +14,10 @@
 #include "mesh/MeshErrors.h"
 #include "platform/locale/TimeSeparator.h"
 #include "platform/math/VectorGeometry.h"
+#include "platform/registry/Registry.h"
 #include "saver/RunOptions.h"
 #include "scene/FlagScene.h"
-#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScopedSettingsStore.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace {
@@ -235,43 +234,44 @@ TEST_F(AssembledFlag, AMissingModelFileStopsTheAssemblyWithItsPath) {
 
 // The window and the snapshot both complete the scene this way.
 TEST(CompletedFlag, TheRunsTextWinsOverTheStoredOneWhichStaysAsItWas) {
-  test_support::ScopedTempFolder config{"velmora-complete"};
-  test_support::ScopedEnvironment configHome{"XDG_CONFIG_HOME", config.Path()};
-  const std::string file = config.Path() + "/velmora/registry.ini";
+  test_support::ScopedSettingsStore store;
   struct Case {
     std::optional<std::string> runText;
-    const char* stored;  // the settings file's Text line
+    const char* stored;  // the stored Text; null: the integer 1, a value of the wrong type
     const char* shown;   // after the ten spaces
     const char* reported;
   };
   const Case cases[] = {
-      {std::nullopt, "Text=Stored", "Stored", ""},
-      {"  From the command line\t", "Text=Stored", "From the command line", ""},
-      {"", "Text=Stored", "", ""},  // an empty text given on purpose is still the run's text
-      {std::nullopt, "Text=dword:00000001", "User Text", "Invalid data type for 'Text'"},
-      {"Given", "Text=dword:00000001", "Given", ""},
+      {std::nullopt, "Stored", "Stored", ""},
+      {"  From the command line\t", "Stored", "From the command line", ""},
+      {"", "Stored", "", ""},  // an empty text given on purpose is still the run's text
+      {std::nullopt, nullptr, "User Text", "Invalid data type for 'Text'"},
+      {"Given", nullptr, "Given", ""},
+  };
+  const auto drennick = [] {
+    TRegistry registry;
+    EXPECT_TRUE(registry.OpenKey("Software\\Drennick", true));
+    return registry;
   };
   for (const Case& c : cases) {
-    std::filesystem::create_directories(config.Path() + "/velmora");
-    const std::string settings = std::string("[Software\\Drennick]\n") + c.stored + "\n";
-    std::ofstream(file) << settings;
+    if (c.stored != nullptr) drennick().WriteString("Text", c.stored);
+    else drennick().WriteInteger("Text", 1);
     TFlagScene flag(VELMORA_MODEL_DIR);
     flag.Loaded();
     std::string reported;
     flag.CompleteFullScreenScene(VELMORA_MODEL_DIR, c.runText, std::nullopt, [&](const std::exception& error) { reported = error.what(); });
-    EXPECT_EQ(flag.STARS.Count(), 63) << c.stored;
+    EXPECT_EQ(flag.STARS.Count(), 63) << c.runText.value_or("(none)");
     const std::string shown = c.shown == std::string("User Text") ? c.shown : "          " + std::string(c.shown);
     EXPECT_EQ(flag.TextUser.Text(), shown) << c.runText.value_or("(none)");
     EXPECT_EQ(reported, c.reported) << c.runText.value_or("(none)");
     EXPECT_FLOAT_EQ(flag.TextUser.TextHeight(), 0.2f) << "no size given: the design's";
-    std::ifstream in(file);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), settings) << "the run's text is never stored";
+    if (c.stored != nullptr) EXPECT_EQ(drennick().ReadString("Text"), c.stored) << "the run's text is never stored";
+    else EXPECT_EQ(drennick().ReadInteger("Text"), 1) << "the run's text is never stored";
   }
 }
 
 TEST(CompletedFlag, TheTextHeightFollowsTheRunsTextSize) {
-  test_support::ScopedTempFolder config{"velmora-size"};
-  test_support::ScopedEnvironment configHome{"XDG_CONFIG_HOME", config.Path()};
+  test_support::ScopedSettingsStore store;
   for (const char* size : {"0.1", "0.2", "0.75", "1"}) {
     const TRunOptions run = ParseRunOptions({"/s", "--text-size", size});
     TFlagScene flag(VELMORA_MODEL_DIR);

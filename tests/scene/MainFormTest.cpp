@@ -1,10 +1,11 @@
 // Form1 built from its description, up to FormCreate, without showing it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/app/Application.h"
 #include "scene/MainForm.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/ScopedTemp.h"
+#include "tests/support/ScopedSettingsStore.h"
 
 namespace {
 
@@ -12,9 +13,7 @@ namespace {
 class MainFormLoading : public ::testing::Test {
  protected:
   const TRunOptions run_ = ParseRunOptions({"/a", "1234"});
-
-  test_support::ScopedTempFolder folder_{"velmora-mainform"};
-  test_support::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", folder_.Path()};
+  test_support::ScopedSettingsStore store_;
 };
 
 TEST_F(MainFormLoading, AnglesSetWhileLoadingOnlyStoreUntilTheAfterLoadCall) {
@@ -61,8 +60,10 @@ TEST_F(MainFormLoading, TheFrameDriverMovesTheUnseenSceneAndTheWindowWidthSetsTh
   EXPECT_FLOAT_EQ(form.Scene1.Camera.FocalLength(), 887 * 50 / 1000.0f) << "the design width";
   form.SetBounds(form.Left(), form.Top(), 1280, 1024);
   EXPECT_FLOAT_EQ(form.Scene1.Camera.FocalLength(), 64);
+  // Windows keeps a framed window as wide as its caption's buttons at least (104 pixels under
+  // Wine); where a window may shrink to nothing, the focal length stops at 1.
   form.SetBounds(form.Left(), form.Top(), 0, 1024);
-  EXPECT_FLOAT_EQ(form.Scene1.Camera.FocalLength(), 1);
+  EXPECT_FLOAT_EQ(form.Scene1.Camera.FocalLength(), std::max(1.0f, static_cast<float>(form.Width() * 50) / 1000.0f));
 }
 
 }  // namespace

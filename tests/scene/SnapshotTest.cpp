@@ -140,47 +140,14 @@ TEST_F(Snapshot, AStoredTextOfTheWrongTypeIsReportedAndThePictureStillWritten) {
 }
 
 TEST_F(Snapshot, TheClockRisesAtThirtyDegreesFromNearItsAnchor) {
-  const Image shot = Take(0);
-  // Grey glyphs (white modulated by 0.45, blended over a blue sky) along the line rising at 30
-  // degrees from (5, 50); the glyphs hang below it by up to a line's height.
-  const float cosine = std::cos(std::numbers::pi_v<float> / 6), sine = std::sin(std::numbers::pi_v<float> / 6);
-  int along = 0, off = 0;
-  for (int y = 0; y < 140; ++y)
-    for (int x = 0; x < 200; ++x) {
-      const Rgb c = At(shot, x, y);
-      const bool grey = std::abs(c.r - c.g) < 24 && std::abs(c.g - c.b) < 24 && c.r < 170;
-      if (!grey) continue;
-      const float dx = x - 5.0f, dy = y - 50.0f;
-      const float across = dx * sine + dy * cosine;  // pixels below the rising line
-      const float length = dx * cosine - dy * sine;
-      ++((across > -4 && across < 30 && length > -4 && length < 130) ? along : off);
-    }
-  EXPECT_GT(along, 80) << "no clock along the rising line";
-  EXPECT_LT(off, along / 20) << "clock pixels away from the rising line";
+  EXPECT_TRUE(ClockRisesFromItsAnchor(Take(0)));
 }
 
 // Against a committed picture, with the clock's corner left out (it shows the time of the run).
-// Mesa's llvmpipe differs slightly between versions and vector widths in edge coverage and
-// mipmap rounding: a few pixels along edges may differ widely, the rest by a step or two. The
-// thresholds allow that and still catch a moved, missing or recoloured part of the scene (a
-// stripe out of place changes thousands of pixels by far more).
 TEST_F(Snapshot, MatchesTheReferencePicture) {
   const Image reference = ReadPngFile(std::string(VELMORA_FIXTURES_DIR) + "/flag-7.854-320x180.png");
   const Image shot = Take(7.854, nullptr, reference.width, reference.height);
-  ASSERT_EQ(shot.width, reference.width);
-  double total = 0;
-  int compared = 0, far = 0;
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x) {
-      if (x < 80 && y < 55) continue;
-      const Rgb a = At(shot, x, y), b = At(reference, x, y);
-      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      total += d;
-      ++compared;
-      far += d > 48 ? 1 : 0;
-    }
-  EXPECT_LT(total / compared, 2.0);
-  EXPECT_LT(far, compared / 100);
+  EXPECT_TRUE(AgreesWithReference(shot, reference, {80, 55}));
 }
 
 }  // namespace

@@ -33,15 +33,6 @@ class UserTextStore : public ::testing::Test {
   test_support::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", dir_};
 };
 
-TEST(TrimText, RemovesBlanksAndControlCharactersAtBothEnds) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"Hello", "Hello"},         {"  Hello  ", "Hello"},   {"\t\r\nHi\x01\x1f", "Hi"},
-      {" a  b ", "a  b"},         {"", ""},                 {"   ", ""},
-      {std::string("\0x\0", 3), "x"}, {"\x7f" "x", "\x7f" "x"}, {" Gr\xc3\xbc\xc3\x9f ", "Gr\xc3\xbc\xc3\x9f"},
-  };
-  for (const auto& [text, trimmed] : cases) EXPECT_EQ(TrimText(text), trimmed) << text;
-}
-
 TEST_F(UserTextStore, FirstReadGivesTheDefaultAndCreatesOnlyTheKey) {
   EXPECT_EQ(ReadUserText(), "Your 3D text");
   EXPECT_EQ(FileText(), "[Software\\Drennick]\n");

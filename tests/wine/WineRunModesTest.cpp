@@ -1,0 +1,162 @@
+// velmora.scr under Wine as Windows and a user drive it: the full-screen run, its ending and its
+// single instance, the settings dialog and the registry, the preview inside a window of another
+// program, the password change.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "WineSaverTest.h"
+#include "tests/scene/FlagPicture.h"
+#include "tests/scene/FrameLogLines.h"
+
+namespace {
+
+using e2e::Eventually;
+using wine_e2e::kMainCaption;
+using wine_e2e::WineSaverTest;
+
+constexpr const char* kSettingsKey = "HKCU\\Software\\Drennick";
+
+// The text runs rightwards from its anchor (-6.3, -3, 0.15), a fifth of a unit tall, and blends
+// additively: in a band there, many pixels are much brighter than in a run without text at about
+// the same moment, and hardly any darker. (The two cameras differ by up to a frame's step, which
+// moves edges by a pixel or so: as many pixels darker as brighter.)
+::testing::AssertionResult TextStandsAt(const Image& with, const Image& without, const FrameLine& frame) {
+  const Pixel anchor =
+      FlagView::FromEye(frame.eye, static_cast<float>(frame.focal), with.width, with.height).Project({-6.3f, -3, 0.15f});
+  int brighter = 0, darker = 0;
+  for (int y = static_cast<int>(anchor.y) - 25; y < anchor.y + 25; ++y)
+    for (int x = static_cast<int>(anchor.x) - 80; x < anchor.x + 320; ++x) {
+      if (x < 0 || y < 0 || x >= with.width || y >= with.height) continue;
+      const Rgb a = At(with, x, y), b = At(without, x, y);
+      const int gain = (a.r + a.g + a.b) - (b.r + b.g + b.b);
+      brighter += gain > 120 ? 1 : 0;
+      darker += gain < -120 ? 1 : 0;
+    }
+  if (brighter - darker < 150)
+    return ::testing::AssertionFailure() << "no text right of (" << anchor.x << ", " << anchor.y << "): " << brighter
+                                         << " pixels brighter, " << darker << " darker";
+  return ::testing::AssertionSuccess();
+}
+
+class WineRunModes : public WineSaverTest {
+ protected:
+  // The picture of a run stopped once its scene time has passed after, and the frame it shows (or
+  // the one just before it, a small step of the camera, far less than the checks' margins).
+  std::pair<Image, FrameLine> Still(const e2e::Process& saver, unsigned long window, double after = 0) {
+    Eventually([&] { return LastFrame().time > after; }, after + 20);
+    kill(saver.Pid(), SIGSTOP);
+    const e2e::Geometry size = WindowGeometry(window);
+    Image shot = GLChildShot(size.width, size.height);
+    const FrameLine frame = LastFrame();
+    kill(saver.Pid(), SIGCONT);
+    return {std::move(shot), frame};
+  }
+};
+
+TEST_F(WineRunModes, FullScreenShowsTheFlagUnderTheSkyWithTheClock) {
+  e2e::Process* saver = nullptr;
+  const unsigned long window = StartFullScreen(saver);
+  ASSERT_NE(window, 0u) << saver->Log();
+  const auto [shot, frame] = Still(*saver, window);
+  ASSERT_EQ(shot.width, 1280);
+  EXPECT_TRUE(e2e::ShowsFlag(shot, 300));
+  EXPECT_TRUE(FullScreenFlagSeenFrom(shot, frame));
+  Keys("q");
+  EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();
+}
+
+TEST_F(WineRunModes, ShiftAndTheMouseLeaveTheRunACharacterKeyEndsIt) {
+  e2e::Process* saver = nullptr;
+  const unsigned long window = StartFullScreen(saver);
+  ASSERT_NE(window, 0u) << saver->Log();
+  EXPECT_TRUE(CursorHidden());
+  for (const char* key : {"shift", "ctrl", "Left", "F1"}) {
+    Keys(key);
+    EXPECT_TRUE(saver->Running()) << key << " ended the run";
+  }
+  for (int step = 0; step < 8; ++step) MovePointerInto(window, 300 + step * 40, 300 + step * 20);
+  Settle();
+  EXPECT_TRUE(saver->Running()) << "mouse moves ended the run";
+  Keys("q");
+  EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();
+}
+
+TEST_F(WineRunModes, ASecondFullScreenRunEndsAtOnceAndLeavesTheFirstAlone) {
+  e2e::Process* first = nullptr;
+  const unsigned long window = StartFullScreen(first);
+  ASSERT_NE(window, 0u) << first->Log();
+  auto& second = StartScr({"/s"});
+  EXPECT_EQ(second.WaitExit(10), 0) << second.Log();
+  EXPECT_TRUE(first->Running());
+  EXPECT_EQ(WaitForWindow(kMainCaption, 1), window);
+  MovePointerInto(window, 300, 300);
+  Keys("Escape");
+  EXPECT_EQ(first->WaitExit(10), 0) << first->Log();
+}
+
+TEST_F(WineRunModes, SettingsStoreTheTextInTheRegistryAndTheNextRunShowsIt) {
+  constexpr const char* kText = "WWWWWWWWWWWW";
+  // When the camera looks at the front of the flag and the text: Wine draws the glyphs' front
+  // faces alone, a thin line from the side.
+  constexpr double kFacing = 7.854;
+  // The run to compare with: no text at all.
+  Reg(std::string("add '") + kSettingsKey + "' /v Text /t REG_SZ /d '' /f");
+  e2e::Process* saver = nullptr;
+  unsigned long window = StartFullScreen(saver);
+  ASSERT_NE(window, 0u) << saver->Log();
+  const Image withoutText = Still(*saver, window, kFacing).first;
+  Keys("q");
+  ASSERT_EQ(saver->WaitExit(10), 0) << saver->Log();
+
+  auto& settings = StartScr({"/c"});
+  const unsigned long dialog = WaitForWindow("Config", 20);
+  ASSERT_NE(dialog, 0u) << settings.Log();
+  MovePointerInto(dialog, 200, 300);
+  Type(kText);                 // the edit box has the focus with its text selected
+  Keys("Tab Tab Tab space");  // Cancel and OK are clipped away but in the tab order; then Save
+  EXPECT_TRUE(Eventually([&] { return RegValue(kSettingsKey, "Text") == kText; })) << Reg("query HKCU\\Software\\Drennick");
+  Keys("Tab space");  // Close
+  EXPECT_EQ(settings.WaitExit(10), 0) << settings.Log();
+
+  std::remove(FrameLog().c_str());
+  window = StartFullScreen(saver);
+  ASSERT_NE(window, 0u) << saver->Log();
+  const auto [withText, withFrame] = Still(*saver, window, kFacing);
+  EXPECT_TRUE(TextStandsAt(withText, withoutText, withFrame));
+  Keys("q");
+  EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();
+}
+
+TEST_F(WineRunModes, PreviewFillsTheHostWindowAndEndsWhenItIsDestroyed) {
+  const std::string destroyFile = Dir() + "/destroy";
+  auto& host = StartWine({wine_e2e::WindowsBuild() + "/tests/wine/preview-host.exe", "200", "150",
+                          wine_e2e::WindowsPath(destroyFile)},
+                         "host.log");
+  ASSERT_TRUE(Eventually([&] { return host.Log().find('\n') != std::string::npos; }, 20)) << host.Log();
+  // The C runtime of a console program ends its lines with "\r\n".
+  const std::string handle = host.Log().substr(0, host.Log().find_first_of("\r\n"));
+  ASSERT_NE(WaitForWindow("Velmora preview host"), 0u);
+  auto& saver = StartScr({"/p", handle});
+  // The form, the still picture on it, fills the host's client area (what it draws there reaches
+  // no screenshot under Wine; see the host).
+  EXPECT_TRUE(Eventually([&] { return host.Log().find("child 200x150 visible") != std::string::npos; }, 20))
+      << host.Log() << saver.Log();
+  EXPECT_TRUE(saver.Running()) << saver.Log();
+  std::ofstream{destroyFile};
+  ASSERT_TRUE(Eventually([&] { return host.Log().find("destroyed") != std::string::npos; })) << host.Log();
+  EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
+  EXPECT_TRUE(host.Running()) << "the host program ended, not only its window";
+}
+
+TEST_F(WineRunModes, PasswordChangeEndsWithoutAWindow) {
+  auto& saver = StartScr({"/a", "1234"});
+  EXPECT_EQ(saver.WaitExit(20), 0) << saver.Log();
+  EXPECT_FALSE(WindowExists(kMainCaption));
+}
+
+}  // namespace
