@@ -1,9 +1,7 @@
 // A shown viewer steps its frame driver once for each frame it draws, capped or not, and the
 // thread's timers still run meanwhile (one ends the run): a real window, so on Linux it needs an
-// X display (the test command gives it one).
+// X display, like the other tests of shown forms (the test command gives them one).
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 #include "platform/app/Application.h"
 #include "platform/app/Form.h"
@@ -13,15 +11,6 @@
 #include "platform/viewer/GLSceneViewer.h"
 
 namespace {
-
-// Windows always has its desktop.
-bool HasDisplay() {
-#ifdef _WIN32
-  return true;
-#else
-  return std::getenv("DISPLAY") != nullptr;
-#endif
-}
 
 // Counts the frames the viewer draws.
 class FrameCounter : public TGLBaseSceneObject {
@@ -61,7 +50,6 @@ SteppingRun RunViewer(int frameRateCap) {
 }
 
 TEST(ViewerStepping, OneStepForEachDrawnFrame) {
-  if (!HasDisplay()) GTEST_SKIP() << "needs an X display (DISPLAY is unset)";
   Application().Initialize();
   for (const int cap : {0, 25}) {
     const SteppingRun run = RunViewer(cap);
