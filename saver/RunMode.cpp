@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/app/ForeignWindow.h"
+
 char ModeLetter(const std::vector<std::string>& params) {
   if (params.empty() || params.front().size() < 2) return '\0';
   return static_cast<char>(std::toupper(static_cast<unsigned char>(params.front()[1])));
@@ -31,5 +33,5 @@ unsigned long ParseWindowHandle(const std::string& text) {
 }
 
 std::string WindowHandleError(const std::string& word, const std::string& text) {
-  return word + " wants an X window id (decimal or 0x hex), got \"" + text + "\"";
+  return word + " wants " + kForeignWindowIdName + " (decimal or 0x hex), got \"" + text + "\"";
 }

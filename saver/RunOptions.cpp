@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/app/ForeignWindow.h"
 #include "saver/RunMode.h"
 
 namespace {
@@ -78,13 +79,14 @@ struct OptionWord {
   const char* word;
   bool wantsValue;
   void (*apply)(TRunOptions& options, const std::string& word, const std::string& value);
+  bool hosting = false;  // a word of hosted runs: no option where there are none
 };
 
 const OptionWord kOptionWords[] = {
-    {"--root", false, SetRoot},
-    {"-root", false, SetRoot},
-    {"--window-id", true, SetWindowId},
-    {"-window-id", true, SetWindowId},
+    {"--root", false, SetRoot, true},
+    {"-root", false, SetRoot, true},
+    {"--window-id", true, SetWindowId, true},
+    {"-window-id", true, SetWindowId, true},
     {"--text", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.text = value; }},
     {"--text-size", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.textSize = ParseTextSize(value); }},
     {"--max-fps", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.maxFps = ParseFrameRate(value); }},
@@ -99,7 +101,9 @@ const OptionWord kOptionWords[] = {
 
 const OptionWord* FindOptionWord(const std::string& word) {
   const auto found = std::find_if(std::begin(kOptionWords), std::end(kOptionWords),
-                                  [&word](const OptionWord& option) { return word == option.word; });
+                                  [&word](const OptionWord& option) {
+                                    return word == option.word && (kHostedRunsOffered || !option.hosting);
+                                  });
   return found == std::end(kOptionWords) ? nullptr : found;
 }
 

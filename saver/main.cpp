@@ -8,6 +8,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Console.h"
+#include "platform/app/ForeignWindow.h"
 #include "platform/app/TerminationSignals.h"
 #include "saver/HostedRun.h"
 #include "saver/RunOptions.h"
@@ -16,20 +17,14 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: velmora [/s | /c | /p WINDOW | /a WINDOW] [OPTIONS]\n"
-    "       velmora --root | --window-id WINDOW [OPTIONS]\n"
-    "       velmora --snapshot FILE.png [--size WIDTHxHEIGHT] [--time SECONDS] [--clock TEXT]\n"
-    "                      [--text TEXT] [--text-size N]\n"
-    "Run modes:\n"
-    "  /s                  run full screen\n"
-    "  /c                  show the settings (also with no arguments)\n"
-    "  /p WINDOW           show the preview inside the X window WINDOW (decimal or 0x hex)\n"
-    "  /a WINDOW           change the saver password (no such password here: ends at once)\n"
+// The hosted-run words exist only where hosts start savers with them.
+constexpr const char* kHostedUsage =
     "  --root, -root       draw the scene into the window in $XSCREENSAVER_WINDOW, or else the\n"
     "                      root window (as a screen-saver host starts it)\n"
     "  --window-id WINDOW, -window-id WINDOW\n"
-    "                      draw the scene into the X window WINDOW (wins over --root)\n"
+    "                      draw the scene into the window WINDOW (wins over --root)\n";
+
+constexpr const char* kOptionsUsage =
     "  --snapshot FILE.png render one full-screen frame offscreen into FILE.png: --size (default\n"
     "                      1280x720), --time SECONDS after the start (default 0; at most\n"
     "                      a day), --clock TEXT in place of the time of day (\"\": no clock)\n"
@@ -42,6 +37,23 @@ constexpr const char* kUsage =
     "  --fps               show the frames per second and the frame time\n"
     "  --help              show this text\n"
     "  --version           show the version\n";
+
+std::string Usage() {
+  std::string usage = "usage: velmora [/s | /c | /p WINDOW | /a WINDOW] [OPTIONS]\n";
+  if (kHostedRunsOffered) usage += "       velmora --root | --window-id WINDOW [OPTIONS]\n";
+  usage +=
+      "       velmora --snapshot FILE.png [--size WIDTHxHEIGHT] [--time SECONDS] [--clock TEXT]\n"
+      "                      [--text TEXT] [--text-size N]\n"
+      "Run modes:\n"
+      "  /s                  run full screen\n"
+      "  /c                  show the settings (also with no arguments)\n"
+      "  /p WINDOW           show the preview inside the window WINDOW (" +
+      std::string(kForeignWindowIdName) +
+      ", decimal or 0x hex)\n"
+      "  /a WINDOW           change the system's saver password, where it has one\n";
+  if (kHostedRunsOffered) usage += kHostedUsage;
+  return usage + kOptionsUsage;
+}
 
 int RunSnapshot(const TRunOptions& options) {
   try {
@@ -78,7 +90,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(Usage().c_str(), stdout);
     return 0;
   }
   if (options.version) {

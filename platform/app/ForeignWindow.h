@@ -13,3 +13,9 @@ struct ForeignWindowSize {
 std::optional<ForeignWindowSize> QueryForeignWindow(unsigned long id);
 // The default screen's root window (opens the display); on Windows the desktop window.
 unsigned long RootWindowId();
+
+// How a command line names such a window here, for messages: "an X window id", "a window handle".
+extern const char* const kForeignWindowIdName;
+// Whether runs inside a host's window on request (--root, --window-id: how the XScreenSaver family
+// starts a saver) exist here; Windows has its hosts ask for a preview with /p instead.
+extern const bool kHostedRunsOffered;

@@ -1,6 +1,9 @@
 // The words read before the dispatch table, and the host's window they name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/app/ForeignWindow.h"
 #include "saver/RunOptions.h"
 
 namespace {
@@ -11,6 +14,14 @@ std::string Shown(const Args& args) {
   std::string shown;
   for (const auto& a : args) shown += "[" + a + "]";
   return shown;
+}
+
+// Rows with the words of hosted runs hold only where such runs exist (not on Windows).
+bool HoldsHere(const Args& args) {
+  const auto hosting = [](const std::string& word) {
+    return word == "--root" || word == "-root" || word == "--window-id" || word == "-window-id";
+  };
+  return kHostedRunsOffered || std::none_of(args.begin(), args.end(), hosting);
 }
 
 TEST(RunOptions, WordsAreTakenOutAndTheRestKeepsItsOrder) {
@@ -37,6 +48,7 @@ TEST(RunOptions, WordsAreTakenOutAndTheRestKeepsItsOrder) {
       {{"-fps", "root", "--Root"}, false, 0, 0, false, {"-fps", "root", "--Root"}},
   };
   for (const Case& c : cases) {
+    if (!HoldsHere(c.args)) continue;
     const TRunOptions options = ParseRunOptions(c.args);
     EXPECT_EQ(options.Hosted(), c.hosted) << Shown(c.args);
     EXPECT_EQ(options.windowId.value_or(0), c.windowId) << Shown(c.args);
@@ -62,6 +74,7 @@ TEST(RunOptions, TheModeComesFromTheTableUnlessHostedAndOnlySOrAHostBuildsTheSce
       {{"--window-id", "5", "/c"}, TRunMode::Hosted, true},
   };
   for (const auto& c : cases) {
+    if (!HoldsHere(c.args)) continue;
     const TRunOptions options = ParseRunOptions(c.args);
     EXPECT_EQ(options.Mode(), c.mode) << Shown(c.args);
     EXPECT_EQ(options.BuildsScene(), c.buildsScene) << Shown(c.args);
@@ -104,10 +117,10 @@ TEST(RunOptions, TextSizeIsUnsetUnlessGivenAndTakesTheWholeRange) {
   EXPECT_FALSE(ParseRunOptions({"/s"}).textSize.has_value()) << "the scene keeps its own height";
   const std::pair<const char*, double> cases[] = {{"0.1", 0.1}, {"0.2", 0.2}, {".5", 0.5}, {"1", 1}, {"1e-1", 0.1}, {"0,35", 0.35}};
   for (const auto& [text, size] : cases) {
-    const TRunOptions options = ParseRunOptions({"--root", "--text-size", text, "--text", "Hi"});
+    const TRunOptions options = ParseRunOptions({"/s", "--text-size", text, "--text", "Hi"});
     EXPECT_DOUBLE_EQ(options.textSize.value_or(0), size) << text;
     EXPECT_EQ(options.text, "Hi") << text;
-    EXPECT_TRUE(options.rest.empty()) << text;
+    EXPECT_EQ(options.rest, Args{"/s"}) << text;
   }
 }
 
@@ -155,6 +168,7 @@ TEST(RunOptions, BadValuesAreErrorsNamingTheWord) {
       {{"--text-size", "0.5cm"}, "--text-size wants a number from 0.1 to 1 (the text is 0.2 high by default), got \"0.5cm\""},
   };
   for (const auto& [args, message] : cases) {
+    if (!HoldsHere(args)) continue;
     try {
       ParseRunOptions(args);
       ADD_FAILURE() << Shown(args) << " was accepted";
@@ -164,7 +178,17 @@ TEST(RunOptions, BadValuesAreErrorsNamingTheWord) {
   }
 }
 
+TEST(RunOptions, HostedRunWordsAreOrdinaryWordsWhereThereAreNoHostedRuns) {
+  if (kHostedRunsOffered) GTEST_SKIP() << "hosted runs exist here";
+  const Args args{"--root", "-root", "--window-id", "7", "-window-id"};
+  const TRunOptions options = ParseRunOptions(args);
+  EXPECT_FALSE(options.Hosted());
+  EXPECT_EQ(options.rest, args);
+  EXPECT_EQ(ParseRunOptions({"--text", "--root"}).text, "--root");
+}
+
 TEST(RunOptions, HostWindowComesFromTheWindowIdThenTheEnvironmentThenTheRoot) {
+  if (!kHostedRunsOffered) GTEST_SKIP() << "no hosted runs here";
   const TRunOptions root = ParseRunOptions({"--root"});
   const TRunOptions given = ParseRunOptions({"--root", "--window-id", "0x10"});
   EXPECT_EQ(HostWindowId(root, nullptr), 0u);

@@ -54,6 +54,9 @@ unsigned long RootWindowId() {
   return RootWindow(fl_display, fl_screen);
 }
 
+const char* const kForeignWindowIdName = "an X window id";
+const bool kHostedRunsOffered = true;
+
 // --- living inside another program's window
 
 namespace {

@@ -11,3 +11,6 @@ std::optional<ForeignWindowSize> QueryForeignWindow(unsigned long id) {
 }
 
 unsigned long RootWindowId() { return IdFromHandle(GetDesktopWindow()); }
+
+const char* const kForeignWindowIdName = "a window handle";
+const bool kHostedRunsOffered = false;

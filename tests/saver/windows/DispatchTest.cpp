@@ -76,7 +76,8 @@ std::vector<Row> Table() {
   rows.push_back({{"--version"}, {"nothing", 0}, "Velmora "});
   rows.push_back({{"/s", "--max-fps", "0"}, {"nothing", 2}, "(see velmora --help)"});
   rows.push_back({{"--snapshot"}, {"nothing", 2}, "(see velmora --help)"});
-  rows.push_back({{"/p", "abc"}, {"nothing", 2}, "abc"});
+  rows.push_back({{"/p", "abc"}, {"nothing", 2}, "velmora: /p wants a window handle (decimal or 0x hex), got \"abc\""});
+  rows.push_back({{"--root"}, {"full screen with the still", 0}});  // no hosted runs here: a word like any
   rows.push_back({{"/s", "--text", "Given"}, {"full screen with the scene", 0}});
   return rows;
 }
