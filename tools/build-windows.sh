@@ -13,6 +13,9 @@ if [ ! -f build/CMakeCache.txt ]; then
     >/dev/null
 fi
 cmake --build build -j"$(nproc)" --target velmora velmora_still_picture velmora_program_files
+# Optimised as on Linux, without debug information: nothing here reads it (the installer ships a
+# stripped copy), and linking it into every test program was most of the build's time.
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_HOST_BUILD_DIR="$PWD/build" --no-warn-unused-cli >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DVELMORA_HOST_BUILD_DIR="$PWD/build" --no-warn-unused-cli >/dev/null
 cmake --build build-windows -j"$(nproc)"
