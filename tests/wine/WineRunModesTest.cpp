@@ -147,7 +147,7 @@ TEST_F(WineRunModes, PreviewFillsTheHostWindowAndEndsWhenItIsDestroyed) {
   EXPECT_TRUE(Eventually([&] { return host.Log().find("child 200x150 visible") != std::string::npos; }, 20))
       << host.Log() << saver.Log();
   EXPECT_TRUE(saver.Running()) << saver.Log();
-  std::ofstream{destroyFile};
+  std::ofstream(destroyFile).close();  // the host destroys its window once this file exists
   ASSERT_TRUE(Eventually([&] { return host.Log().find("destroyed") != std::string::npos; })) << host.Log();
   EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
   EXPECT_TRUE(host.Running()) << "the host program ended, not only its window";
