@@ -45,11 +45,10 @@ start_prefix "${VELMORA_PRIVATE_DISPLAY:+unmanaged}"
 # At the end, whichever prefix's server still runs goes (none may: then the status stays).
 trap 'wineserver -k 2>/dev/null || true' EXIT
 ctest_status=0
-# One test at a time: the tests share one desktop, where a window another test shows takes the
-# keyboard focus and the activation that the dialog tests drive. Now and then Wine fails to start
+# The tests that show windows take turns (tests/CMakeLists.txt). Now and then Wine fails to start
 # a test's process at all (no output, ended within milliseconds, passing when run again): a failed
 # test gets one more run, and only a second failure counts.
-(cd build-windows && ctest --output-on-failure --repeat until-pass:2) || ctest_status=$?
+(cd build-windows && ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2) || ctest_status=$?
 wineserver -k || true
 wineserver -w || true
 
