@@ -40,6 +40,12 @@ start_prefix() {
   fi </dev/null >/dev/null 2>&1 || true
 }
 
+# Stops the server of the prefix WINEPREFIX, if one runs, and waits until it has gone.
+stop_prefix() {
+  wineserver -k || true
+  wineserver -w || true
+}
+
 export WINEPREFIX="$PWD/build-windows/wine-prefix"
 start_prefix "${VELMORA_PRIVATE_DISPLAY:+unmanaged}"
 # At the end, whichever prefix's server still runs goes (none may: then the status stays).
@@ -49,15 +55,13 @@ ctest_status=0
 # a test's process at all (no output, ended within milliseconds, passing when run again): a failed
 # test gets one more run, and only a second failure counts.
 (cd build-windows && ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2) || ctest_status=$?
-wineserver -k || true
-wineserver -w || true
+stop_prefix
 
 # The end-to-end tests give each test an X server of its own, with no window manager; they start
 # the prefix's server on it and kill it after.
 export WINEPREFIX="$PWD/build-windows/wine-e2e-prefix"
 start_prefix unmanaged
-wineserver -k || true
-wineserver -w || true
+stop_prefix
 if [ ! -x build/tests/wine/wine_e2e_tests ]; then
   bash tools/install-deps.sh
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_TESTS=ON >/dev/null
