@@ -2,22 +2,77 @@
 // writes the wall-clock time (seconds since the epoch) into the file named by
 // VELMORA_FIRST_SWAP_FILE and ends the process at once. It catches GLX and EGL swaps alike, so
 // Velmora and XScreenSaver's hacks are timed at the same point (tools/measure-start.sh).
+//
+// With VELMORA_FIRST_SWAP_PICTURE=1 it waits instead for the first swap that presents a picture:
+// a frame whose pixels are not all one colour. A program may present cleared frames for a while
+// before it draws anything (gltext does for about two seconds), and a first swap alone would
+// credit it with a start it has not made. Reading a frame back costs time the program would not
+// have spent, so the time written leaves out what the reads took.
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
+
+using Clock = std::chrono::system_clock;
+
+// GL enumerants, so that this library needs no GL headers or libraries of its own: the program
+// it is preloaded into has loaded its GL already.
+constexpr unsigned kViewport = 0x0BA2;
+constexpr unsigned kBack = 0x0405;
+constexpr unsigned kRgba = 0x1908;
+constexpr unsigned kUnsignedByte = 0x1401;
+constexpr unsigned kPackAlignment = 0x0D05;
 
 template <class Function>
 Function Next(const char* name) {
   return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+template <class Function>
+Function Gl(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+bool WaitsForPicture() {
+  static const bool waits = [] {
+    const char* mode = std::getenv("VELMORA_FIRST_SWAP_PICTURE");
+    return mode != nullptr && std::strcmp(mode, "1") == 0;
+  }();
+  return waits;
+}
+
+Clock::duration readingTime{};
+
+// Whether the frame about to be presented shows anything but one colour. The pixels are read
+// from the back buffer, which holds the frame until the swap.
+bool FrameIsPicture() {
+  const auto started = Clock::now();
+  int viewport[4] = {0, 0, 0, 0};
+  Gl<void (*)(unsigned, int*)>("glGetIntegerv")(kViewport, viewport);
+  const auto width = static_cast<std::size_t>(viewport[2]), height = static_cast<std::size_t>(viewport[3]);
+  std::vector<std::uint32_t> pixels(width * height);
+  bool picture = false;
+  if (!pixels.empty()) {
+    Gl<void (*)(unsigned)>("glReadBuffer")(kBack);
+    Gl<void (*)(unsigned, int)>("glPixelStorei")(kPackAlignment, 4);
+    Gl<void (*)(int, int, int, int, unsigned, unsigned, void*)>("glReadPixels")(
+        viewport[0], viewport[1], viewport[2], viewport[3], kRgba, kUnsignedByte, pixels.data());
+    picture = std::any_of(pixels.begin(), pixels.end(), [&](std::uint32_t pixel) { return pixel != pixels.front(); });
+  }
+  readingTime += Clock::now() - started;
+  return picture;
+}
+
 [[noreturn]] void RecordAndEnd() {
-  const std::chrono::duration<double> now = std::chrono::system_clock::now().time_since_epoch();
+  const std::chrono::duration<double> now = (Clock::now() - readingTime).time_since_epoch();
   if (const char* path = std::getenv("VELMORA_FIRST_SWAP_FILE")) {
     if (std::FILE* file = std::fopen(path, "w")) {
       std::fprintf(file, "%.6f\n", now.count());
@@ -30,11 +85,14 @@ Function Next(const char* name) {
 }  // namespace
 
 extern "C" void glXSwapBuffers(void* display, unsigned long drawable) {
+  const bool ends = !WaitsForPicture() || FrameIsPicture();
   Next<void (*)(void*, unsigned long)>("glXSwapBuffers")(display, drawable);
-  RecordAndEnd();
+  if (ends) RecordAndEnd();
 }
 
 extern "C" unsigned eglSwapBuffers(void* display, void* surface) {
-  Next<unsigned (*)(void*, void*)>("eglSwapBuffers")(display, surface);
-  RecordAndEnd();
+  const bool ends = !WaitsForPicture() || FrameIsPicture();
+  const unsigned swapped = Next<unsigned (*)(void*, void*)>("eglSwapBuffers")(display, surface);
+  if (ends) RecordAndEnd();
+  return swapped;
 }

@@ -6,6 +6,8 @@
 # rounds; each figure is the median over the rounds. Every program is timed the same way: a
 # preloaded library logs each frame it presents (bench/SwapLog.cpp).
 #   first frame  - from just before the process is started to its first presented frame
+#   first picture - the same to its first presented frame that is not all one colour, in a run
+#                  of its own (bench/FirstSwap.cpp; gltext presents cleared frames for a while)
 #   fps @CAP     - frames a second with a cap of CAP: --max-fps CAP, gltext's --delay 1/CAP s
 #   fps          - frames a second uncapped: --max-fps 1000, gltext's --delay 0, the floor
 #   CPU/frame    - CPU time of the program and of the X server per frame, uncapped
@@ -23,8 +25,9 @@ if [ ! -x "$gltext" ]; then
   exit 1
 fi
 cmake -S . -B build -DVELMORA_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build --target velmora velmora-frame-floor velmora-swap-log -j2 >/dev/null
+cmake --build build --target velmora velmora-frame-floor velmora-swap-log velmora-first-swap -j2 >/dev/null
 swap_log_library=$PWD/build/bench/libvelmora-swap-log.so
+first_swap_library=$PWD/build/bench/libvelmora-first-swap.so
 
 work=$(mktemp -d /tmp/velmora-peers-XXXXXX)
 declare -A servers displays
@@ -93,12 +96,29 @@ measure() {  # $1 = variant, $2 = WIDTHxHEIGHT
     }' >>"$work/results"
 }
 
+# Runs one uncapped variant until its first picture and appends "size variant picture ms".
+measure_picture() {  # $1 = variant, $2 = WIDTHxHEIGHT
+  local start
+  rm -f "$work/picture"
+  start=$(date +%s.%N)
+  # shellcheck disable=SC2046
+  env DISPLAY="${displays[$2]}" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" LD_PRELOAD="$first_swap_library" \
+    VELMORA_FIRST_SWAP_FILE="$work/picture" VELMORA_FIRST_SWAP_PICTURE=1 timeout 20 $(command_of "$1" "$2") >/dev/null 2>&1 || true
+  if [ -s "$work/picture" ]; then
+    awk -v size="$2" -v variant="$1" -v start="$start" '{ printf "%s %s picture %.1f\n", size, variant, ($1 - start) * 1000 }' \
+      "$work/picture" >>"$work/results"
+  else
+    echo "bench-peers: $1 at $2 presented no picture in 20 s" >&2
+  fi
+}
+
 sizes=(1280x720 1920x1080)
 variants=(velmora-root-cap velmora-root velmora-s-cap velmora-s gltext-cap gltext floor)
 for size in "${sizes[@]}"; do start_server "$size"; done
 for round in $(seq "$rounds"); do
   for size in "${sizes[@]}"; do
     for variant in "${variants[@]}"; do measure "$variant" "$size"; done
+    for variant in velmora-root velmora-s gltext floor; do measure_picture "$variant" "$size"; done
   done
   echo "bench-peers: round $round of $rounds done" >&2
 done
@@ -114,13 +134,13 @@ awk -v cap="$cap" -v rounds="$rounds" -v seconds="$seconds" '
   function show(v, unit) { return v == "" ? "-" : sprintf("%.1f%s", v, unit) }
   function ratio(a, b) { return (a == "" || b == "" || b == 0) ? "-" : sprintf("%.2fx", a / b) }
   function row(size, label, variant, capped) {
-    printf "  %-16s %12s %10s %10s %12s %12s\n", label, show(get(size, variant, "first"), " ms"),
-      show(get(size, capped, "fps"), ""), show(get(size, variant, "fps"), ""), show(get(size, variant, "cpu"), " ms"),
+    printf "  %-16s %12s %14s %10s %10s %12s %12s\n", label, show(get(size, variant, "first"), " ms"),
+      show(get(size, variant, "picture"), " ms"), show(get(size, capped, "fps"), ""), show(get(size, variant, "fps"), ""), show(get(size, variant, "cpu"), " ms"),
       show(get(size, variant, "rss"), " MiB")
   }
   function ratios(size, label, variant, capped, base, basecapped) {
-    printf "  %-16s %12s %10s %10s %12s %12s\n", label, ratio(get(size, variant, "first"), get(size, base, "first")),
-      ratio(get(size, capped, "fps"), get(size, basecapped, "fps")), ratio(get(size, variant, "fps"), get(size, base, "fps")),
+    printf "  %-16s %12s %14s %10s %10s %12s %12s\n", label, ratio(get(size, variant, "first"), get(size, base, "first")),
+      ratio(get(size, variant, "picture"), get(size, base, "picture")), ratio(get(size, capped, "fps"), get(size, basecapped, "fps")), ratio(get(size, variant, "fps"), get(size, base, "fps")),
       ratio(get(size, variant, "cpu"), get(size, base, "cpu")), ratio(get(size, variant, "rss"), get(size, base, "rss"))
   }
   END {
@@ -128,7 +148,8 @@ awk -v cap="$cap" -v rounds="$rounds" -v seconds="$seconds" '
     split("1280x720 1920x1080", sizes, " ")
     for (i = 1; i <= 2; ++i) {
       s = sizes[i]
-      printf "\n%s%*s %12s %10s %10s %12s %12s\n", s, 18 - length(s), "", "first frame", "fps @" cap, "fps", "CPU/frame", "resident"
+      printf "\n%s%*s %12s %14s %10s %10s %12s %12s\n", s, 18 - length(s), "", "first frame", "first picture", "fps @" cap, "fps",
+        "CPU/frame", "resident"
       row(s, "velmora --root", "velmora-root", "velmora-root-cap")
       row(s, "velmora /s", "velmora-s", "velmora-s-cap")
       row(s, "gltext", "gltext", "gltext-cap")
