@@ -30,7 +30,7 @@ if((VELMORA_BUILD_TESTS OR VELMORA_BUILD_BENCHMARKS) AND NOT EXISTS "${VELMORA_C
   message(WARNING "No model corpus at ${VELMORA_CORPUS_DIR}: the corpus tests will skip and the benchmarks time "
                   "generated files only. Point -DVELMORA_CORPUS_DIR or the environment variable VELMORA_CORPUS_DIR at it.")
 endif()
-if(VELMORA_BUILD_TESTS)
+if(VELMORA_BUILD_TESTS OR VELMORA_BUILD_BENCHMARKS)
   find_package(nlohmann_json 3 REQUIRED)
 endif()
 
