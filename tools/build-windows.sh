@@ -12,7 +12,7 @@ if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCHMARKS=OFF \
     >/dev/null
 fi
-cmake --build build -j"$(nproc)" --target velmora velmora_still_picture velmora_program_files
+cmake --build build -j"$(nproc)" --target velmora velmora_still_picture velmora_program_files velmora_windows_icon
 # Optimised as on Linux, without debug information: nothing here reads it (the installer ships a
 # stripped copy), and linking it into every test program was most of the build's time.
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

@@ -1,15 +1,21 @@
 // Draws the program's design assets: the dialog's banner and the icon, seeded, so every run writes
-// the same pictures; and, from a frame of the scene, the still picture.
+// the same pictures; from a frame of the scene, the still picture; and from the icon pictures, the
+// icon file the Windows program carries.
 // Usage: velmora-make-assets OUTPUT_FOLDER
 //        velmora-make-assets --still FRAME.png OUTPUT.jpg   (FRAME: a multiple of 152 x 112)
+//        velmora-make-assets --icon OUTPUT.ico PICTURE.png...
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/image/Image.h"
 
@@ -123,15 +129,58 @@ Image Icon(int side) {
   return image;
 }
 
+void AppendLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(path + ": cannot open file");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A Windows icon file (ICONDIR, one ICONDIRENTRY per picture, then the pictures) that holds the
+// PNG files as they are: icons have taken PNG pictures since Windows Vista.
+void WriteIconFile(const std::string& path, const std::vector<std::string>& pictures) {
+  constexpr std::uint32_t kDirectorySize = 6, kEntrySize = 16;
+  std::string header, images;
+  AppendLittleEndian(header, 0, 2);  // reserved
+  AppendLittleEndian(header, 1, 2);  // an icon, not a cursor
+  AppendLittleEndian(header, static_cast<std::uint32_t>(pictures.size()), 2);
+  for (const std::string& picture : pictures) {
+    const Image image = ReadPngFile(picture);
+    if (image.width > 256 || image.height > 256)
+      throw std::runtime_error(picture + ": an icon picture is at most 256 x 256");
+    const std::string bytes = FileBytes(picture);
+    AppendLittleEndian(header, static_cast<std::uint32_t>(image.width % 256), 1);  // 0 stands for 256
+    AppendLittleEndian(header, static_cast<std::uint32_t>(image.height % 256), 1);
+    AppendLittleEndian(header, 0, 2);   // no palette, reserved
+    AppendLittleEndian(header, 1, 2);   // planes
+    AppendLittleEndian(header, 32, 2);  // bits per pixel
+    AppendLittleEndian(header, static_cast<std::uint32_t>(bytes.size()), 4);
+    AppendLittleEndian(header, static_cast<std::uint32_t>(kDirectorySize + kEntrySize * pictures.size() + images.size()), 4);
+    images += bytes;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << header << images;
+  if (!out.flush()) throw std::runtime_error(path + ": cannot write file");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool still = argc == 4 && std::string(argv[1]) == "--still";
-  if (argc != 2 && !still) {
-    std::fprintf(stderr, "usage: velmora-make-assets OUTPUT_FOLDER | --still FRAME.png OUTPUT.jpg\n");
+  const bool icon = argc >= 4 && std::string(argv[1]) == "--icon";
+  if (argc != 2 && !still && !icon) {
+    std::fprintf(stderr,
+                 "usage: velmora-make-assets OUTPUT_FOLDER | --still FRAME.png OUTPUT.jpg | --icon OUTPUT.ico PICTURE.png...\n");
     return 2;
   }
   try {
+    if (icon) {
+      WriteIconFile(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+      return 0;
+    }
     if (still) {
       WriteJpegFile(argv[3], StillPicture(ReadPngFile(argv[2])), 92);
       return 0;
