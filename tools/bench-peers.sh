@@ -6,8 +6,9 @@
 # rounds; each figure is the median over the rounds. Every program is timed the same way: a
 # preloaded library logs each frame it presents (bench/SwapLog.cpp).
 #   first frame  - from just before the process is started to its first presented frame
-#   first picture - the same to its first presented frame that is not all one colour, in a run
-#                  of its own (bench/FirstSwap.cpp; gltext presents cleared frames for a while)
+#   first picture - the same to its first presented frame that is not all one colour (gltext
+#                  presents cleared frames for a while before its text)
+#                  (both in short runs of their own that end there: bench/FirstSwap.cpp)
 #   fps @CAP     - frames a second with a cap of CAP: --max-fps CAP, gltext's --delay 1/CAP s
 #   fps          - frames a second uncapped: --max-fps 1000, gltext's --delay 0, the floor
 #   CPU/frame    - CPU time of the program and of the X server per frame, uncapped
@@ -59,12 +60,12 @@ command_of() {  # $1 = variant, $2 = WIDTHxHEIGHT
   esac
 }
 
-# Runs one variant for the given seconds and appends "size variant metric value" lines to results.
+# Runs one variant for the given seconds from half a second after its first frame and appends
+# "size variant metric value" lines (fps, cpu, rss) to results.
 measure() {  # $1 = variant, $2 = WIDTHxHEIGHT
-  local log="$work/swaps" server=${servers[$2]} program start first ticks0 xticks0 frames0 time0 hz
+  local log="$work/swaps" server=${servers[$2]} program ticks0 xticks0 frames0 time0 hz
   rm -f "$log"
   hz=$(getconf CLK_TCK)
-  start=$(date +%s.%N)
   # shellcheck disable=SC2046
   env DISPLAY="${displays[$2]}" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" \
     LD_PRELOAD="$swap_log_library" VELMORA_SWAP_LOG="$log" $(command_of "$1" "$2") >/dev/null 2>&1 &
@@ -76,7 +77,6 @@ measure() {  # $1 = variant, $2 = WIDTHxHEIGHT
     wait "$program" 2>/dev/null || true
     return
   fi
-  first=$(head -n1 "$log")
   sleep 0.5
   ticks0=$(cpu_ticks "$program") xticks0=$(cpu_ticks "$server") frames0=$(wc -l <"$log") time0=$(date +%s.%N)
   sleep "$seconds"
@@ -85,30 +85,34 @@ measure() {  # $1 = variant, $2 = WIDTHxHEIGHT
   resident=$(awk '/VmRSS/ { print $2 / 1024 }' "/proc/$program/status")
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
-  awk -v size="$2" -v variant="$1" -v start="$start" -v first="$first" -v t0="$time0" -v t1="$time1" \
+  # The X server is still letting go of the program's window and buffers for a moment: the next
+  # program, whose start may be timed, starts after that.
+  sleep 1
+  awk -v size="$2" -v variant="$1" -v t0="$time0" -v t1="$time1" \
     -v f0="$frames0" -v f1="$frames1" -v cpu=$((ticks1 - ticks0 + xticks1 - xticks0)) -v hz="$hz" -v rss="$resident" '
     BEGIN {
       frames = f1 - f0
-      printf "%s %s first %.1f\n", size, variant, (first - start) * 1000
       printf "%s %s fps %.2f\n", size, variant, frames / (t1 - t0)
       if (frames > 0) printf "%s %s cpu %.2f\n", size, variant, cpu * 1000 / hz / frames
       printf "%s %s rss %.1f\n", size, variant, rss
     }' >>"$work/results"
 }
 
-# Runs one uncapped variant until its first picture and appends "size variant picture ms".
-measure_picture() {  # $1 = variant, $2 = WIDTHxHEIGHT
+# Runs one uncapped variant until its first presented frame (metric "first") or its first picture
+# ("picture") and appends "size variant metric ms".
+measure_start() {  # $1 = variant, $2 = WIDTHxHEIGHT, $3 = first or picture
   local start
-  rm -f "$work/picture"
+  rm -f "$work/start"
   start=$(date +%s.%N)
   # shellcheck disable=SC2046
   env DISPLAY="${displays[$2]}" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" LD_PRELOAD="$first_swap_library" \
-    VELMORA_FIRST_SWAP_FILE="$work/picture" VELMORA_FIRST_SWAP_PICTURE=1 timeout 20 $(command_of "$1" "$2") >/dev/null 2>&1 || true
-  if [ -s "$work/picture" ]; then
-    awk -v size="$2" -v variant="$1" -v start="$start" '{ printf "%s %s picture %.1f\n", size, variant, ($1 - start) * 1000 }' \
-      "$work/picture" >>"$work/results"
+    VELMORA_FIRST_SWAP_FILE="$work/start" VELMORA_FIRST_SWAP_PICTURE=$([ "$3" = picture ] && echo 1 || echo 0) \
+    timeout 20 $(command_of "$1" "$2") >/dev/null 2>&1 || true
+  if [ -s "$work/start" ]; then
+    awk -v size="$2" -v variant="$1" -v metric="$3" -v start="$start" \
+      '{ printf "%s %s %s %.1f\n", size, variant, metric, ($1 - start) * 1000 }' "$work/start" >>"$work/results"
   else
-    echo "bench-peers: $1 at $2 presented no picture in 20 s" >&2
+    echo "bench-peers: $1 at $2 presented no $3 frame in 20 s" >&2
   fi
 }
 
@@ -118,7 +122,9 @@ for size in "${sizes[@]}"; do start_server "$size"; done
 for round in $(seq "$rounds"); do
   for size in "${sizes[@]}"; do
     for variant in "${variants[@]}"; do measure "$variant" "$size"; done
-    for variant in velmora-root velmora-s gltext floor; do measure_picture "$variant" "$size"; done
+    for variant in velmora-root velmora-s gltext floor; do
+      for metric in first picture; do measure_start "$variant" "$size" "$metric"; done
+    done
   done
   echo "bench-peers: round $round of $rounds done" >&2
 done
