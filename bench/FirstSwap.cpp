@@ -30,6 +30,7 @@ constexpr unsigned kBack = 0x0405;
 constexpr unsigned kRgba = 0x1908;
 constexpr unsigned kUnsignedByte = 0x1401;
 constexpr unsigned kPackAlignment = 0x0D05;
+constexpr unsigned kReadBuffer = 0x0C02;
 
 template <class Function>
 Function Next(const char* name) {
@@ -52,19 +53,27 @@ bool WaitsForPicture() {
 Clock::duration readingTime{};
 
 // Whether the frame about to be presented shows anything but one colour. The pixels are read
-// from the back buffer, which holds the frame until the swap.
+// from the back buffer, which holds the frame until the swap; the program's read settings are
+// given back afterwards.
 bool FrameIsPicture() {
   const auto started = Clock::now();
-  int viewport[4] = {0, 0, 0, 0};
-  Gl<void (*)(unsigned, int*)>("glGetIntegerv")(kViewport, viewport);
+  const auto getIntegers = Gl<void (*)(unsigned, int*)>("glGetIntegerv");
+  const auto readBuffer = Gl<void (*)(unsigned)>("glReadBuffer");
+  const auto pixelStore = Gl<void (*)(unsigned, int)>("glPixelStorei");
+  int viewport[4] = {0, 0, 0, 0}, programReadBuffer = 0, programAlignment = 4;
+  getIntegers(kViewport, viewport);
+  getIntegers(kReadBuffer, &programReadBuffer);
+  getIntegers(kPackAlignment, &programAlignment);
   const auto width = static_cast<std::size_t>(viewport[2]), height = static_cast<std::size_t>(viewport[3]);
   std::vector<std::uint32_t> pixels(width * height);
   bool picture = false;
   if (!pixels.empty()) {
-    Gl<void (*)(unsigned)>("glReadBuffer")(kBack);
-    Gl<void (*)(unsigned, int)>("glPixelStorei")(kPackAlignment, 4);
+    readBuffer(kBack);
+    pixelStore(kPackAlignment, 4);
     Gl<void (*)(int, int, int, int, unsigned, unsigned, void*)>("glReadPixels")(
         viewport[0], viewport[1], viewport[2], viewport[3], kRgba, kUnsignedByte, pixels.data());
+    readBuffer(static_cast<unsigned>(programReadBuffer));
+    pixelStore(kPackAlignment, programAlignment);
     picture = std::any_of(pixels.begin(), pixels.end(), [&](std::uint32_t pixel) { return pixel != pixels.front(); });
   }
   readingTime += Clock::now() - started;
