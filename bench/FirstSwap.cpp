@@ -7,7 +7,8 @@
 // a frame whose pixels are not all one colour. A program may present cleared frames for a while
 // before it draws anything (gltext does for about two seconds), and a first swap alone would
 // credit it with a start it has not made. Reading a frame back costs time the program would not
-// have spent, so the time written leaves out what the reads took.
+// have spent, so the time written leaves out what the reads took (but not the drawing they wait
+// for).
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -54,8 +55,10 @@ Clock::duration readingTime{};
 
 // Whether the frame about to be presented shows anything but one colour. The pixels are read
 // from the back buffer, which holds the frame until the swap; the program's read settings are
-// given back afterwards.
+// given back afterwards. The frame is finished first, uncounted: the swap would have waited for
+// it all the same.
 bool FrameIsPicture() {
+  Gl<void (*)()>("glFinish")();
   const auto started = Clock::now();
   const auto getIntegers = Gl<void (*)(unsigned, int*)>("glGetIntegerv");
   const auto readBuffer = Gl<void (*)(unsigned)>("glReadBuffer");

@@ -8,7 +8,8 @@
 #   first frame  - from just before the process is started to its first presented frame
 #   first picture - the same to its first presented frame that is not all one colour (gltext
 #                  presents cleared frames for a while before its text)
-#                  (both in short runs of their own that end there: bench/FirstSwap.cpp)
+#                  (both in short runs of their own that end there, a second after the run
+#                  before: bench/FirstSwap.cpp)
 #   fps @CAP     - frames a second with a cap of CAP: --max-fps CAP, gltext's --delay 1/CAP s
 #   fps          - frames a second uncapped: --max-fps 1000, gltext's --delay 0, the floor
 #   CPU/frame    - CPU time of the program and of the X server per frame, uncapped
@@ -85,9 +86,6 @@ measure() {  # $1 = variant, $2 = WIDTHxHEIGHT
   resident=$(awk '/VmRSS/ { print $2 / 1024 }' "/proc/$program/status")
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
-  # The X server is still letting go of the program's window and buffers for a moment: the next
-  # program, whose start may be timed, starts after that.
-  sleep 1
   awk -v size="$2" -v variant="$1" -v t0="$time0" -v t1="$time1" \
     -v f0="$frames0" -v f1="$frames1" -v cpu=$((ticks1 - ticks0 + xticks1 - xticks0)) -v hz="$hz" -v rss="$resident" '
     BEGIN {
@@ -103,6 +101,9 @@ measure() {  # $1 = variant, $2 = WIDTHxHEIGHT
 measure_start() {  # $1 = variant, $2 = WIDTHxHEIGHT, $3 = first or picture
   local start
   rm -f "$work/start"
+  # The X server goes on letting go of the last program's window and buffers for a moment after
+  # it has ended; a start timed in that moment is slower.
+  sleep 1
   start=$(date +%s.%N)
   # shellcheck disable=SC2046
   env DISPLAY="${displays[$2]}" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" LD_PRELOAD="$first_swap_library" \
@@ -122,8 +123,11 @@ for size in "${sizes[@]}"; do start_server "$size"; done
 for round in $(seq "$rounds"); do
   for size in "${sizes[@]}"; do
     for variant in "${variants[@]}"; do measure "$variant" "$size"; done
+    # Which of the two start runs comes first alternates from round to round.
+    metrics=(first picture)
+    [ $((round % 2)) = 0 ] && metrics=(picture first)
     for variant in velmora-root velmora-s gltext floor; do
-      for metric in first picture; do measure_start "$variant" "$size" "$metric"; done
+      for metric in "${metrics[@]}"; do measure_start "$variant" "$size" "$metric"; done
     done
   done
   echo "bench-peers: round $round of $rounds done" >&2
