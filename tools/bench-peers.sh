@@ -29,9 +29,9 @@ fi
 cmake -S . -B build -DVELMORA_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build --target velmora velmora-frame-floor velmora-swap-log velmora-first-swap -j2 >/dev/null
 swap_log_library=$PWD/build/bench/libvelmora-swap-log.so
-first_swap_library=$PWD/build/bench/libvelmora-first-swap.so
 
 work=$(mktemp -d /tmp/velmora-peers-XXXXXX)
+source tools/time-start.sh
 declare -A servers displays
 cleanup() {
   for server in "${servers[@]}"; do kill "$server" 2>/dev/null || true; done
@@ -99,21 +99,16 @@ measure() {  # $1 = variant, $2 = WIDTHxHEIGHT
 # Runs one uncapped variant until its first presented frame (metric "first") or its first picture
 # ("picture") and appends "size variant metric ms".
 measure_start() {  # $1 = variant, $2 = WIDTHxHEIGHT, $3 = first or picture
-  local start
-  rm -f "$work/start"
+  local ms
   # The X server goes on letting go of the last program's window and buffers for a moment after
   # it has ended; a start timed in that moment is slower.
   sleep 1
-  start=$(date +%s.%N)
   # shellcheck disable=SC2046
-  env DISPLAY="${displays[$2]}" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" LD_PRELOAD="$first_swap_library" \
-    VELMORA_FIRST_SWAP_FILE="$work/start" VELMORA_FIRST_SWAP_PICTURE=$([ "$3" = picture ] && echo 1 || echo 0) \
-    timeout 20 $(command_of "$1" "$2") >/dev/null 2>&1 || true
-  if [ -s "$work/start" ]; then
-    awk -v size="$2" -v variant="$1" -v metric="$3" -v start="$start" \
-      '{ printf "%s %s %s %.1f\n", size, variant, metric, ($1 - start) * 1000 }' "$work/start" >>"$work/results"
+  if ms=$(start_ms "$3" env DISPLAY="${displays[$2]}" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" \
+    $(command_of "$1" "$2")); then
+    echo "$2 $1 $3 $ms" >>"$work/results"
   else
-    echo "bench-peers: $1 at $2 presented no $3 frame in 20 s" >&2
+    echo "bench-peers: $1 at $2 presented no $3 frame" >&2
   fi
 }
 

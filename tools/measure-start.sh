@@ -17,42 +17,34 @@ shift || true
 savers=()
 for program in "$@"; do savers+=("$(realpath "$program")"); done
 gltext=/usr/libexec/xscreensaver/gltext
-preload=$(realpath build/bench/libvelmora-first-swap.so)
-for program in "${savers[@]}" "$gltext" "$preload"; do
+source tools/private-xvfb.sh velmora-start
+source tools/time-start.sh
+for program in "${savers[@]}" "$gltext" "$first_swap_library"; do
   [ -e "$program" ] || { echo "measure-start: $program is missing" >&2; exit 1; }
 done
-source tools/private-xvfb.sh velmora-start
 start_server 1280x720
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
 
-time_one() {  # $1 = name of the list of times, $2 = 1 to wait for a picture; then the command
-  local list=$1 picture=$2 start
+time_one() {  # $1 = name of the list of times, $2 = first or picture; then the command
+  local list=$1 metric=$2
   shift 2
-  rm -f "$work/swap"
-  start=$(date +%s.%N)
-  VELMORA_FIRST_SWAP_FILE="$work/swap" VELMORA_FIRST_SWAP_PICTURE="$picture" LD_PRELOAD="$preload" \
-    timeout 60 "$@" > /dev/null 2>&1 || true
-  if [ -s "$work/swap" ]; then
-    awk -v start="$start" '{ printf "%.1f\n", ($1 - start) * 1000 }' "$work/swap" >> "$work/$list"
-  else
-    echo "measure-start: $1 ended without a swap" >&2
-  fi
+  start_ms "$metric" "$@" >>"$work/$list" || echo "measure-start: $1 presented no $metric frame" >&2
 }
 
 median() { sort -n "$work/$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 for _ in $(seq "$runs"); do
-  for picture in 0 1; do
-    time_one "gltext$picture" "$picture" "$gltext"
-    for i in "${!savers[@]}"; do time_one "saver$i-$picture" "$picture" "${savers[$i]}" /s; done
+  for metric in first picture; do
+    time_one "gltext-$metric" "$metric" "$gltext"
+    for i in "${!savers[@]}"; do time_one "saver$i-$metric" "$metric" "${savers[$i]}" /s; done
   done
 done
-for picture in 0 1; do
-  what=$([ "$picture" = 1 ] && echo "first picture" || echo "first frame")
-  g=$(median "gltext$picture")
-  echo "$what: gltext ${g} ms (median of $(wc -l < "$work/gltext$picture") runs)"
+for metric in first picture; do
+  what=$([ "$metric" = picture ] && echo "first picture" || echo "first frame")
+  g=$(median "gltext-$metric")
+  echo "$what: gltext ${g} ms (median of $(wc -l < "$work/gltext-$metric") runs)"
   for i in "${!savers[@]}"; do
-    v=$(median "saver$i-$picture")
-    echo "$what: ${savers[$i]} ${v} ms (median of $(wc -l < "$work/saver$i-$picture") runs), $(awk -v v="$v" -v g="$g" 'BEGIN { printf "%.2f", v / g }') x gltext"
+    v=$(median "saver$i-$metric")
+    echo "$what: ${savers[$i]} ${v} ms (median of $(wc -l < "$work/saver$i-$metric") runs), $(awk -v v="$v" -v g="$g" 'BEGIN { printf "%.2f", v / g }') x gltext"
   done
 done

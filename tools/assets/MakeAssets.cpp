@@ -148,10 +148,10 @@ void WriteIconFile(const std::string& path, const std::vector<std::string>& pict
   AppendLittleEndian(header, 1, 2);  // an icon, not a cursor
   AppendLittleEndian(header, static_cast<std::uint32_t>(pictures.size()), 2);
   for (const std::string& picture : pictures) {
-    const Image image = ReadPngFile(picture);
+    const std::string bytes = FileBytes(picture);
+    const Image image = ReadPngMemory(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), picture);
     if (image.width > 256 || image.height > 256)
       throw std::runtime_error(picture + ": an icon picture is at most 256 x 256");
-    const std::string bytes = FileBytes(picture);
     AppendLittleEndian(header, static_cast<std::uint32_t>(image.width % 256), 1);  // 0 stands for 256
     AppendLittleEndian(header, static_cast<std::uint32_t>(image.height % 256), 1);
     AppendLittleEndian(header, 0, 2);   // no palette, reserved
