@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 nsis googletest
-  xvfb xauth xdotool
+  xvfb xauth xdotool ccache
 )
 
 exec bash "$(dirname "$0")/install-packages.sh" "${packages[@]}"
