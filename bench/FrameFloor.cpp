@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/viewer/linux/VerticalSync.h"
+#include "platform/viewer/fltk/VerticalSync.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // absolute-matrix query during a frame.
 #include <benchmark/benchmark.h>
 
-#include "platform/math/VectorGeometry.h"
+#include "glscene/math/VectorGeometry.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/gl/OffscreenContext.h"
-#include "platform/scene/GLCamera.h"
+#include "glscene/GLCamera.h"
 #include "sky/GLEarthSkyDome.h"
 #include "text/FontManager.h"
 #include "text/GLWindowsBitmapFont.h"

@@ -6,7 +6,7 @@
 #include <cassert>
 
 #include "mesh/MeshObjects.h"
-#include "platform/scene/GLMaterial.h"
+#include "glscene/GLMaterial.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "mesh/MeshErrors.h"
 #include "mesh/ModelFile.h"
 #include "platform/files/ReplacementFile.h"
-#include "platform/math/VectorGeometry.h"
-#include "platform/scene/GLMaterial.h"
-#include "platform/scene/GLScene.h"
+#include "glscene/math/VectorGeometry.h"
+#include "glscene/GLMaterial.h"
+#include "glscene/GLScene.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "mesh/MeshTypes.h"
 #include "mesh/Skeleton.h"
 #include "mesh/VectorFile.h"
-#include "platform/scene/GLSceneObject.h"
+#include "glscene/GLSceneObject.h"
 
 class TGLBaseMesh : public TGLMaterialObject {
  public:

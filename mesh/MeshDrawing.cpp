@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "mesh/GLBaseMesh.h"
-#include "platform/scene/GLMaterial.h"
+#include "glscene/GLMaterial.h"
 
 namespace {
 

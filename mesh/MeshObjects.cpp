@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "mesh/GLBaseMesh.h"
-#include "platform/math/VectorGeometry.h"
+#include "glscene/math/VectorGeometry.h"
 
 // --- TBaseMeshObject
 

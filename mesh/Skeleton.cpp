@@ -9,7 +9,7 @@
 
 #include "mesh/GLBaseMesh.h"
 #include "mesh/MeshErrors.h"
-#include "platform/math/VectorGeometry.h"
+#include "glscene/math/VectorGeometry.h"
 
 // --- bone lists
 

@@ -12,8 +12,8 @@
 
 #include "mesh/MeshTypes.h"
 #include "mesh/OwnedList.h"
-#include "platform/math/GrowableList.h"
-#include "platform/scene/RenderContextInfo.h"
+#include "glscene/math/GrowableList.h"
+#include "glscene/RenderContextInfo.h"
 
 class TGLBaseMesh;
 class TSkeleton;

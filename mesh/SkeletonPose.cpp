@@ -6,7 +6,7 @@
 #include "mesh/MeshErrors.h"
 #include "mesh/MeshObjects.h"
 #include "mesh/Skeleton.h"
-#include "platform/math/VectorGeometry.h"
+#include "glscene/math/VectorGeometry.h"
 
 namespace {
 

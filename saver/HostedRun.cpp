@@ -13,7 +13,7 @@ bool ResolveHostWindow(TRunOptions& options) {
     std::fprintf(stderr, "velmora: %s\n", error.what());
     return false;
   }
-  if (host == 0) host = RootWindowId();
+  if (host == 0) host = DesktopWindowId();
   if (!QueryForeignWindow(host)) {
     std::fprintf(stderr, "velmora: no window 0x%lx to draw into\n", host);
     return false;

@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/scene/GLCamera.h"
-#include "platform/scene/GLMaterial.h"
-#include "platform/scene/GLScene.h"
-#include "platform/scene/GLSceneBuffer.h"
+#include "glscene/GLCamera.h"
+#include "glscene/GLMaterial.h"
+#include "glscene/GLScene.h"
+#include "glscene/GLSceneBuffer.h"
 #include "scene/ModelFileBytes.h"
 #include "sky/GLEarthSkyDome.h"
 #include "text/GLHUDText.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/math/VectorGeometry.h"
+#include "glscene/math/VectorGeometry.h"
 
 TFrameLog::TFrameLog() {
   const char* path = std::getenv("VELMORA_FRAME_LOG");

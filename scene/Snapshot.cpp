@@ -8,8 +8,8 @@
 #include "platform/fonts/Windows1252.h"
 #include "platform/gl/OffscreenContext.h"
 #include "platform/image/Image.h"
-#include "platform/scene/GLCadencer.h"
-#include "platform/scene/GLSceneBuffer.h"
+#include "glscene/GLCadencer.h"
+#include "glscene/GLSceneBuffer.h"
 #include "scene/FlagScene.h"
 #include "scene/FrameLog.h"
 

@@ -11,20 +11,21 @@ class TFormConfig : public TForm {
  public:
   TFormConfig();
 
-  TPanel* Panel1;
-  TPanel* Panel2;
-  TImage* Image2;
-  TLabel* LabelSite;
-  TLabel* LabelMail;
-  TLabel* Label1;
-  TPanel* Panel3;
-  TGroupBox* GroupBox1;
-  TLabel* Label3;
-  TEdit* EditText;
-  TButton* BitBtn2;
-  TButton* BitBtn3;
-  TButton* Button1;
-  TButton* Button2;
+  // The controls keep the names the dialog was designed with.
+  TPanel* Panel1;        // the whole client area
+  TPanel* Panel2;        // the white banner panel at the top
+  TImage* Image2;        // the banner picture
+  TLabel* LabelSite;     // the home page link (the program's name when the build names no home page)
+  TLabel* LabelMail;     // the publisher's mail link
+  TLabel* Label1;        // "Download more screensavers from our home page", a link
+  TPanel* Panel3;        // the raised panel below the banner
+  TGroupBox* GroupBox1;  // "Settings"
+  TLabel* Label3;        // "Your 3D text", the edit box's caption
+  TEdit* EditText;       // the text being edited
+  TButton* BitBtn2;      // Cancel
+  TButton* BitBtn3;      // OK
+  TButton* Button1;      // Save
+  TButton* Button2;      // Close
 
   void FormCreate() override;
   void Button1Click();

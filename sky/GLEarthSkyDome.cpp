@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/math/VectorGeometry.h"
+#include "glscene/math/VectorGeometry.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/math/VectorGeometry.h"
-#include "platform/scene/GLCamera.h"
+#include "glscene/math/VectorGeometry.h"
+#include "glscene/GLCamera.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/scene/GLCameraInvariantObject.h"
-#include "platform/scene/GLColor.h"
+#include "glscene/GLCameraInvariantObject.h"
+#include "glscene/GLColor.h"
 
 // Receives the dome's primitives in the order they are drawn: the GL sink draws them, tests
 // record them. Positions are homogeneous (w = 1); colours are unclamped.

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/math/VectorTypes.h"
+#include "glscene/math/VectorTypes.h"
 
 using FeedbackPolygon = std::vector<TAffineVector>;
 

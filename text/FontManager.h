@@ -20,7 +20,7 @@
 
 #include "platform/fonts/FontStyle.h"
 #include "platform/fonts/OutlineExtruder.h"
-#include "platform/scene/GLContextHandles.h"
+#include "glscene/GLContextHandles.h"
 
 class TFontEntry;
 

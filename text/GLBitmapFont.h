@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/image/Image.h"
-#include "platform/scene/GLContextHandles.h"
-#include "platform/scene/GLTexture.h"
-#include "platform/scene/RenderContextInfo.h"
+#include "glscene/GLContextHandles.h"
+#include "glscene/GLTexture.h"
+#include "glscene/RenderContextInfo.h"
 
 enum TGLTextureImageAlpha {
   tiaDefault,

@@ -8,8 +8,8 @@
 // the glyphs. Depth is neither tested nor written.
 #include <string>
 
-#include "platform/scene/GLColor.h"
-#include "platform/scene/GLSceneObject.h"
+#include "glscene/GLColor.h"
+#include "glscene/GLSceneObject.h"
 #include "text/GLBitmapFont.h"
 
 class TGLHUDText : public TGLImmaterialSceneObject, public TGLBitmapFontUser {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/fonts/Font.h"
-#include "platform/scene/GLSceneObject.h"
+#include "glscene/GLSceneObject.h"
 #include "text/FontManager.h"
 
 // Character codes that get glyph lists: stcrAlphaNum 32..127, stcrNumbers 48..57, stcrAll 0..255.

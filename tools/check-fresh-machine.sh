@@ -7,30 +7,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=${1:-/var/tmp/velmora-fresh-debian}
+source tools/minimal-chroot.sh
 
-host_mirror() {
-  apt-get indextargets --format '$(REPO_URI)' 'Origin: Debian' 'Codename: bookworm' 'Release: bookworm' \
-    'Component: main' 'Identifier: Packages' | head -n 1
-}
-
-if [ ! -x "$root/bin/bash" ]; then
-  mirror=$(host_mirror)
-  if [ -z "$mirror" ]; then
-    echo "check-fresh-machine: this host's apt configuration has no bookworm main archive to take the mirror from" >&2
-    echo "  (add one to /etc/apt/sources.list.d/ and run apt-get update)" >&2
-    exit 1
-  fi
-  command -v debootstrap >/dev/null || apt-get install -y -q debootstrap
-  debootstrap --variant=minbase bookworm "$root" "$mirror"
-  cp "$root/etc/apt/sources.list" "$root/etc/apt/sources.list.orig" 2>/dev/null || true
-fi
-
-mount_once() { mountpoint -q "$root/$2" || mount "$1" "$root/$2" "${@:3}"; }
-mount_once proc proc -t proc
-mount_once /dev dev --bind
-mount_once /dev/pts dev/pts --bind
-trap 'umount "$root/dev/pts" "$root/dev" "$root/proc" 2>/dev/null || true' EXIT
-cp /etc/resolv.conf "$root/etc/resolv.conf"
+make_minimal_chroot "$root" || { echo "check-fresh-machine: no chroot" >&2; exit 1; }
+mount_chroot "$root"
+trap 'unmount_chroot "$root"' EXIT
 
 rm -rf "$root/velmora"
 git archive --format=tar --prefix=velmora/ HEAD | tar -x -C "$root"

@@ -33,21 +33,13 @@ say "the package holds the same files as cmake --install"
 # --- a fresh machine
 base=$chroots/base
 run=$chroots/run
-if [ ! -x "$base/bin/bash" ]; then
-  mirror=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -1)
-  [ -n "$mirror" ] || mirror=$(awk '$1 == "deb" { print $2; exit }' /etc/apt/sources.list 2>/dev/null)
-  [ -n "$mirror" ] || fail "no Debian mirror in this machine's apt sources"
-  command -v debootstrap >/dev/null || apt-get install -y -q debootstrap
-  debootstrap --variant=minbase bookworm "$base" "$mirror"
-fi
+source tools/minimal-chroot.sh
+make_minimal_chroot "$base" || fail "making the base system"
 say "copying the base system into $run"
 rm -rf "$run"
 cp -a "$base" "$run"
-mount -t proc proc "$run/proc"
-mount --bind /dev "$run/dev"
-mount --bind /dev/pts "$run/dev/pts"
-trap 'umount "$run/dev/pts" "$run/dev" "$run/proc" 2>/dev/null || true; rm -rf "$stage"' EXIT
-cp /etc/resolv.conf "$run/etc/resolv.conf"
+mount_chroot "$run"
+trap 'unmount_chroot "$run"; rm -rf "$stage"' EXIT
 cp "$deb" "$run/tmp/"
 cp tools/package-in-chroot.sh "$run/tmp/"
 

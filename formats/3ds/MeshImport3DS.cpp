@@ -17,8 +17,8 @@
 #include <cmath>
 
 #include "formats/3ds/GL3DSVectorFile.h"
-#include "platform/scene/GLMaterial.h"
-#include "platform/scene/GLTextureFile.h"
+#include "glscene/GLMaterial.h"
+#include "glscene/GLTextureFile.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
 #include "mesh/ModelFile.h"
-#include "platform/scene/GLMaterial.h"
-#include "platform/scene/GLTextureFile.h"
+#include "glscene/GLMaterial.h"
+#include "glscene/GLTextureFile.h"
 
 namespace {
 

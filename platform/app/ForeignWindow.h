@@ -1,6 +1,9 @@
 #pragma once
-// Windows of other programs, named by X window id (on Windows, by the window handle's number):
-// the preview host's window.
+// Windows of other programs, named by the number the system gives a window (kForeignWindowIdName
+// says what it is called here): the preview host's window.
+//
+// A backend provides the size query, the desktop's own window, the name and whether hosted runs
+// are offered.
 #include <optional>
 
 struct ForeignWindowSize {
@@ -8,11 +11,11 @@ struct ForeignWindowSize {
   int height = 0;
 };
 
-// The size of window id (its client area on Windows), or none when id is 0 or names no window on
-// the display.
+// The size of window id (the area a child window of it may cover), or none when id is 0 or names
+// no window.
 std::optional<ForeignWindowSize> QueryForeignWindow(unsigned long id);
-// The default screen's root window (opens the display); on Windows the desktop window.
-unsigned long RootWindowId();
+// The window that holds the whole desktop (the root window of an X screen, the desktop window).
+unsigned long DesktopWindowId();
 
 // How a command line names such a window here, for messages: "an X window id", "a window handle".
 extern const char* const kForeignWindowIdName;

@@ -4,7 +4,7 @@
 // <GL/glext.h>, and before any other header that includes them.
 //
 // Linux's GL library exports them. Windows' opengl32 exports only version 1.1: there the backend
-// defines the functions listed in platform/gl/windows/GLEntryPoints.cpp, each a call through the
+// defines the functions listed in platform/gl/wgl/GLEntryPoints.cpp, each a call through the
 // driver's pointer that wglGetProcAddress gives on the function's first call. A context must be
 // current then; without one, or with a driver that lacks the function, the call throws
 // std::runtime_error naming it. A function missing from that list fails the Windows link.

@@ -1,10 +1,10 @@
 #pragma once
-// The current user's registry. On Windows it is the real one (windows/): key paths open under
+// The current user's registry. On Windows it is the real one (win32/): key paths open under
 // HKEY_CURRENT_USER, strings are REG_SZ and integers REG_DWORD, and a value of any other type is
 // of a type this program neither reads nor writes. Strings cross this interface as UTF-8 on both
 // systems.
 //
-// On Linux (linux/) it is kept in a GLib key file: one group per key path
+// Elsewhere (keyfile/) it is kept in a GLib key file: one group per key path
 // ("[Software\Drennick]"), one key per value.
 //
 // Values keep the registry's types the way .reg files write them: a string is stored as itself
@@ -22,12 +22,16 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 
 // The registry wrapper's error: what() is the user-facing text ("Invalid data type for 'Text'").
 class ERegistryException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A value as a store holds it: text (UTF-8) or a 32-bit integer.
+using TRegistryValue = std::variant<std::string, std::int32_t>;
 
 // Where the store lives for the present environment: on Linux the key file, on Windows the key
 // under HKEY_CURRENT_USER that key paths are opened in ("": HKEY_CURRENT_USER itself).
@@ -59,10 +63,11 @@ class TRegistry {
   void WriteInteger(const std::string& name, std::int32_t value);
 
  private:
-  // The value as the key file spells it (see registry_value), whatever the backend; none when it
-  // is missing or of a type this program neither reads nor writes.
-  std::optional<std::string> RawValue(const std::string& name) const;
-  void WriteRaw(const std::string& name, const std::string& raw);
+  // What a backend provides besides opening keys: the value, or none when it is missing or of a
+  // type this program neither reads nor writes (or there is no open key); and storing one, which
+  // throws "Failed to set data for '<name>'" when it cannot.
+  std::optional<TRegistryValue> StoredValue(const std::string& name) const;
+  void StoreValue(const std::string& name, const TRegistryValue& value);
 
   std::string storePath_;
   std::optional<std::string> currentKey_;

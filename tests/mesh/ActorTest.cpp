@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "mesh/MeshErrors.h"
-#include "platform/math/VectorGeometry.h"
+#include "glscene/math/VectorGeometry.h"
 #include "tests/formats/smd/SmdFixtures.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
-#include "platform/scene/GLMaterial.h"
-#include "platform/scene/GLScene.h"
+#include "glscene/GLMaterial.h"
+#include "glscene/GLScene.h"
 #include "tests/mesh/TestFormat.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <dlfcn.h>
 
 #include "tests/formats/smd/SmdFixtures.h"
-#include "tests/platform/scene/OffscreenScene.h"
+#include "tests/glscene/OffscreenScene.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "platform/math/VectorGeometry.h"
-#include "platform/scene/GLCamera.h"
-#include "platform/scene/GLScene.h"
+#include "glscene/math/VectorGeometry.h"
+#include "glscene/GLCamera.h"
+#include "glscene/GLScene.h"
 #include "tests/scene/FrameLogLines.h"
 
 Rgb At(const Image& image, int x, int y) {

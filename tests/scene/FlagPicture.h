@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/image/Image.h"
-#include "platform/math/VectorGeometry.h"
+#include "glscene/math/VectorGeometry.h"
 
 class TGLCamera;
 struct FrameLine;

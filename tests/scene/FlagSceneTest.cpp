@@ -13,7 +13,7 @@
 #include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
 #include "platform/locale/TimeSeparator.h"
-#include "platform/math/VectorGeometry.h"
+#include "glscene/math/VectorGeometry.h"
 #include "platform/registry/Registry.h"
 #include "saver/RunOptions.h"
 #include "scene/FlagScene.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math/VectorTypes.h"
+#include "glscene/math/VectorTypes.h"
 
 struct FrameLine {
   long frame = 0;

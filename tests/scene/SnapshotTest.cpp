@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/image/Image.h"
-#include "platform/math/VectorGeometry.h"
+#include "glscene/math/VectorGeometry.h"
 #include "scene/FlagScene.h"
 #include "tests/scene/FlagPicture.h"
 #include "tests/scene/FrameLogLines.h"

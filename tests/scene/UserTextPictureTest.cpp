@@ -8,7 +8,7 @@
 
 #include "platform/gl/OffscreenContext.h"
 #include "platform/image/Image.h"
-#include "platform/scene/GLSceneBuffer.h"
+#include "glscene/GLSceneBuffer.h"
 #include "scene/FlagScene.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/math/VectorGeometry.h"
+#include "glscene/math/VectorGeometry.h"
 #include "sky/GLEarthSkyDome.h"
 #include "tests/Snapshot.h"
-#include "tests/platform/scene/OffscreenScene.h"
+#include "tests/glscene/OffscreenScene.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/math/VectorGeometry.h"
+#include "glscene/math/VectorGeometry.h"
 #include "tests/Snapshot.h"
-#include "tests/platform/scene/OffscreenScene.h"
+#include "tests/glscene/OffscreenScene.h"
 #include "text/GLHUDText.h"
 #include "text/GLWindowsBitmapFont.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/fonts/linux/FreeTypeFace.h"
+#include "platform/fonts/freetype/FreeTypeFace.h"
 #include FT_OUTLINE_H
 #include "tests/Snapshot.h"
-#include "tests/platform/scene/OffscreenScene.h"
+#include "tests/glscene/OffscreenScene.h"
 #include "tests/Feedback.h"
 #include "text/GLSpaceText.h"
 

@@ -4,8 +4,8 @@
 
 #include "mesh/GLActor.h"
 #include "mesh/MeshObjects.h"
-#include "platform/math/VectorGeometry.h"
-#include "platform/scene/GLSceneObject.h"
+#include "glscene/math/VectorGeometry.h"
+#include "glscene/GLSceneObject.h"
 #include "tools/modelgen/FlagLayout.h"
 #include "tools/modelgen/StarModel.h"
 #include "tools/modelgen/StripeModel.h"

@@ -3,8 +3,8 @@
 #include <map>
 #include <utility>
 
-#include "platform/math/VectorGeometry.h"
-#include "platform/scene/GLSceneObject.h"
+#include "glscene/math/VectorGeometry.h"
+#include "glscene/GLSceneObject.h"
 #include "tools/modelgen/StarModel.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/math/VectorGeometry.h"
+#include "glscene/math/VectorGeometry.h"
 
 namespace {
 

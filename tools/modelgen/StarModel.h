@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/math/VectorTypes.h"
+#include "glscene/math/VectorTypes.h"
 
 struct IndexedMesh {
   std::vector<TAffineVector> positions;

@@ -4,7 +4,7 @@
 
 #include "mesh/GLBaseMesh.h"
 #include "mesh/MeshObjects.h"
-#include "platform/math/VectorGeometry.h"
+#include "glscene/math/VectorGeometry.h"
 #include "tools/modelgen/FlagLayout.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLBaseMesh.h"
 #include "tests/formats/3ds/Fixtures3DS.h"
-#include "tests/platform/scene/OffscreenScene.h"
+#include "tests/glscene/OffscreenScene.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLBaseMesh.h"
 #include "platform/image/Image.h"
-#include "platform/scene/GLMaterial.h"
-#include "platform/scene/GLTextureFile.h"
+#include "glscene/GLMaterial.h"
+#include "glscene/GLTextureFile.h"
 #include "tests/formats/3ds/ModelInvariants.h"
 
 // Builds every record the reader offers; errors are the reader's own.

@@ -12,8 +12,8 @@
 #include "formats/smd/SmdText.h"
 #include "mesh/MeshErrors.h"
 #include "platform/image/Image.h"
-#include "platform/scene/GLMaterial.h"
-#include "platform/scene/GLTextureFile.h"
+#include "glscene/GLMaterial.h"
+#include "glscene/GLTextureFile.h"
 #include "tests/formats/smd/SmdFixtures.h"
 
 namespace {

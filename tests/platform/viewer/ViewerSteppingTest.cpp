@@ -1,4 +1,4 @@
-// A shown viewer steps its frame driver once for each frame it draws, capped or not, and the
+// A shown viewer steps its content once for each frame it draws, capped or not, and the
 // thread's timers still run meanwhile (one ends the run): a real window, so on Linux it needs an
 // X display, like the other tests of shown forms (the test command gives them one).
 #include <gtest/gtest.h>
@@ -6,38 +6,23 @@
 #include "platform/app/Application.h"
 #include "platform/app/Form.h"
 #include "platform/app/Timer.h"
-#include "platform/scene/GLCadencer.h"
-#include "platform/scene/GLCamera.h"
-#include "platform/viewer/GLSceneViewer.h"
+#include "platform/viewer/GLViewer.h"
 
 namespace {
 
-// Counts the frames the viewer draws.
-class FrameCounter : public TGLBaseSceneObject {
- public:
-  FrameCounter() { SetObjectStyle(osDirectDraw); }
-  int frames = 0;
-  void BuildList(TRenderContextInfo&) override { ++frames; }
-};
-
-struct SteppingRun {
+// Counts the steps the viewer takes and the frames it draws.
+struct SteppingRun : TViewerContent {
   int steps = 0;
   int frames = 0;
+  void RenderFrame(int, int) override { ++frames; }
+  void StepFrame() override { ++steps; }
 };
 
 // Shows a viewer for about one second.
 SteppingRun RunViewer(int frameRateCap) {
-  TGLScene scene;
-  auto& camera = scene.Objects().AddNewChild<TGLCamera>();
-  auto& counter = scene.Objects().AddNewChild<FrameCounter>();
-  TGLCadencer cadencer(&scene);
   SteppingRun run;
-  cadencer.SetOnProgress([&run](double, double) { ++run.steps; });
-  cadencer.SetEnabled(true);
-
   TForm form(0, 0, 160, 120, "stepping");
-  auto* viewer = new TGLSceneViewer(form, {0, 0, 160, 120}, scene, &camera);
-  viewer->SetCadencer(&cadencer);
+  auto* viewer = new TGLViewer(form, {0, 0, 160, 120}, run);
   viewer->SetFrameRateCap(frameRateCap);
   TTimer stop;
   stop.SetInterval(1000);
@@ -45,7 +30,6 @@ SteppingRun RunViewer(int frameRateCap) {
   stop.SetEnabled(true);
   form.ShowModal();
   stop.SetEnabled(false);
-  run.frames = counter.frames;
   return run;
 }
 

@@ -1,0 +1,6 @@
+#include "glscene/GLColor.h"
+
+void TGLColor::SetColor(const TColorVector& color) {
+  color_ = color;
+  if (onChange_) onChange_();
+}

@@ -1,0 +1,298 @@
+#include "platform/app/Controls.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "platform/app/win32/FormWindow.h"
+#include "platform/app/win32/Native.h"
+
+// Sections: fonts and forms; panels; labels; pictures; buttons; edit boxes.
+
+namespace {
+
+// Fonts live as long as the process: controls refer to them, and a dialog needs only a few.
+HFONT FontOf(const TControlFont& wanted) {
+  static std::map<std::tuple<std::string, int, bool, bool>, HFONT> fonts;
+  HFONT& font = fonts[{wanted.family, wanted.height, wanted.bold, wanted.underline}];
+  if (font == nullptr) {
+    font = CreateFontW(wanted.height, 0, 0, 0, wanted.bold ? FW_BOLD : FW_NORMAL, FALSE, wanted.underline ? TRUE : FALSE,
+                       FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, WideFromUtf8(wanted.family).c_str());
+  }
+  return font;
+}
+
+void ApplyFont(HWND control, const TControlFont& font) {
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(font)), FALSE);
+}
+
+FormWindow& FormOf(HWND control) {
+  FormWindow* form = FormWindow::Containing(control);
+  if (form == nullptr) throw std::logic_error("a control outside every form");
+  return *form;
+}
+
+bool SetHandCursor(bool hand, UINT message, LPARAM lParam) {
+  if (!hand || message != WM_SETCURSOR || LOWORD(lParam) != HTCLIENT) return false;
+  SetCursor(LoadCursorA(nullptr, IDC_HAND));
+  return true;
+}
+
+// A window of ours made as a child of parent: every control's native part.
+class ChildWindow : public NativeWindow {
+ public:
+  ChildWindow(const TControl& parent, const wchar_t* windowClass, const std::string& text, DWORD style, DWORD exStyle,
+              TBounds bounds, const char* what) {
+    Adopt(CreateChild(parent, windowClass, text, style, exStyle, bounds), what);
+  }
+};
+
+}  // namespace
+
+// --- panels
+
+namespace {
+
+// Panels paint under their children (no WS_CLIPCHILDREN): labels show what lies beneath them.
+class PanelWindow : public ChildWindow {
+ public:
+  PanelWindow(const TControl& parent, TBounds bounds, TBevel bevel, TColor color)
+      : ChildWindow(parent, kPanelClass, "", 0, WS_EX_CONTROLPARENT, bounds, "a panel"), bevel_(bevel), color_(color) {}
+  TColor Background() const override { return color_; }
+  // The bevel's width inside the panel's area.
+  int BorderWidth() const { return bevel_ == bvNone ? 0 : 1; }
+
+  LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_ERASEBKGND) {
+      RECT client{};
+      GetClientRect(Handle(), &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, ColorBrush(color_));
+      return 1;
+    }
+    if (message == WM_PAINT) {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(Handle(), &paint);
+      RECT client{};
+      GetClientRect(Handle(), &client);
+      if (bevel_ != bvNone) DrawEdge(dc, &client, bevel_ == bvLowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+      EndPaint(Handle(), &paint);
+      return 0;
+    }
+    return ChildWindow::Message(message, wParam, lParam);
+  }
+
+ private:
+  TBevel bevel_;
+  TColor color_;
+};
+
+// The system's group box; its text stands on the colour of what holds it.
+class GroupBoxWindow : public ChildWindow {
+ public:
+  GroupBoxWindow(const TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font)
+      : ChildWindow(parent, L"BUTTON", caption, BS_GROUPBOX, WS_EX_CONTROLPARENT, bounds, "a group box"),
+        textColor_(font.color) {
+    ApplyFont(Handle(), font);
+  }
+  bool Notified(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
+    if (message != WM_CTLCOLORSTATIC) return false;
+    auto dc = reinterpret_cast<HDC>(wParam);
+    SetTextColor(dc, ColorRef(textColor_));
+    SetBkColor(dc, ColorRef(Background()));
+    result = reinterpret_cast<LRESULT>(ColorBrush(Background()));
+    return true;
+  }
+
+ private:
+  TColor textColor_;
+};
+
+}  // namespace
+
+TPanel::TPanel(TControl& parent, TBounds bounds, TBevel bevel, TColor color) : TControl(&parent) {
+  SetNative(std::make_unique<PanelWindow>(parent, bounds, bevel, color));
+}
+
+TGroupBox::TGroupBox(TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font)
+    : TPanel(parent) {
+  SetNative(std::make_unique<GroupBoxWindow>(parent, bounds, caption, font));
+}
+
+// --- labels
+
+namespace {
+
+// A static text without a background of its own, painted after what lies beneath it.
+class LabelWindow : public ChildWindow {
+ public:
+  LabelWindow(TLabel& label, const TControl& parent, TBounds bounds, const TControlFont& font)
+      : ChildWindow(parent, L"STATIC", label.Caption(), SS_LEFT | SS_NOPREFIX | SS_NOTIFY, WS_EX_TRANSPARENT, bounds,
+                    "a label"),
+        label_(label),
+        textColor_(font.color) {
+    ApplyFont(Handle(), font);
+    AutoSize(parent, bounds, font);
+  }
+
+  bool Notified(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
+    if (message == WM_CTLCOLORSTATIC) {
+      auto dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, ColorRef(textColor_));
+      SetBkMode(dc, TRANSPARENT);
+      result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+      return true;
+    }
+    if (message == WM_COMMAND && HIWORD(wParam) == STN_CLICKED && label_.OnClick) {
+      label_.OnClick();
+      return true;
+    }
+    return false;
+  }
+
+  LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (SetHandCursor(label_.HandCursor, message, lParam)) return TRUE;
+    return ChildWindow::Message(message, wParam, lParam);
+  }
+
+ private:
+  // Labels size themselves to their caption, and a caption that would then run past its parent's
+  // right edge moves left as far as it must, so that it is seen whole and clear of the edge.
+  void AutoSize(const TControl& parent, TBounds bounds, const TControlFont& font) {
+    const std::wstring caption = WideFromUtf8(label_.Caption());
+    HDC dc = GetDC(Handle());
+    HGDIOBJ previous = SelectObject(dc, FontOf(font));
+    SIZE text{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    SelectObject(dc, previous);
+    ReleaseDC(Handle(), dc);
+    bounds.width = std::max(bounds.width, static_cast<int>(text.cx) + 1);
+    const auto* panel = dynamic_cast<const PanelWindow*>(&parent.Native());
+    const int border = panel != nullptr ? panel->BorderWidth() : 0;
+    constexpr int kMargin = 4;
+    const int innerRight = parent.Width() - border - kMargin;
+    if (bounds.left + bounds.width > innerRight) bounds.left = std::max(border, innerRight - bounds.width);
+    MoveWindow(Handle(), bounds.left, bounds.top, bounds.width, bounds.height, FALSE);
+  }
+
+  TLabel& label_;
+  TColor textColor_;
+};
+
+}  // namespace
+
+TLabel::TLabel(TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font)
+    : TControl(&parent), caption_(caption) {
+  SetNative(std::make_unique<LabelWindow>(*this, parent, bounds, font));
+}
+
+void TLabel::SetHint(const std::string& hint) { FormOf(HandleOf(*this)).AddHint(HandleOf(*this), hint); }
+
+// --- pictures
+
+namespace {
+
+// Beneath its siblings, as a picture painted on its parent was: labels show over it.
+class ImageWindow : public ChildWindow {
+ public:
+  ImageWindow(const TControl& parent, TBounds bounds)
+      : ChildWindow(parent, L"STATIC", "", SS_BITMAP, 0, bounds, "a picture"), bounds_(bounds) {
+    SetWindowPos(Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  ~ImageWindow() override {
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+  }
+
+  // The system sizes the control to the bitmap; the control keeps its own size and clips.
+  void SetPicture(const Image& picture) {
+    HBITMAP bitmap = BitmapFromImage(picture);
+    SendMessageW(Handle(), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    bitmap_ = bitmap;
+    SetWindowPos(Handle(), nullptr, 0, 0, bounds_.width, bounds_.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(Handle(), nullptr, TRUE);
+  }
+
+ private:
+  TBounds bounds_;
+  HBITMAP bitmap_ = nullptr;
+};
+
+}  // namespace
+
+TImage::TImage(TControl& parent, TBounds bounds) : TControl(&parent) {
+  SetNative(std::make_unique<ImageWindow>(parent, bounds));
+}
+
+void TImage::SetPicture(const Image& picture) { dynamic_cast<ImageWindow&>(Native()).SetPicture(picture); }
+
+// --- buttons
+
+namespace {
+
+class ButtonWindow : public ChildWindow {
+ public:
+  ButtonWindow(TButton& button, const TControl& parent, TBounds bounds, const std::string& caption,
+               const TControlFont& font)
+      : ChildWindow(parent, L"BUTTON", caption, BS_PUSHBUTTON | WS_TABSTOP, 0, bounds, "a button"), button_(button) {
+    ApplyFont(Handle(), font);
+  }
+
+  bool Notified(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
+    if (message == WM_CTLCOLORBTN) {
+      result = reinterpret_cast<LRESULT>(ColorBrush(Background()));
+      return true;
+    }
+    if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return false;
+    if (button_.OnClick) button_.OnClick();
+    return true;
+  }
+
+  LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (SetHandCursor(button_.HandCursor, message, lParam)) return TRUE;
+    return ChildWindow::Message(message, wParam, lParam);
+  }
+
+ private:
+  TButton& button_;
+};
+
+}  // namespace
+
+TButton::TButton(TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font)
+    : TControl(&parent) {
+  SetNative(std::make_unique<ButtonWindow>(*this, parent, bounds, caption, font));
+}
+
+void TButton::SetHint(const std::string& hint) { FormOf(HandleOf(*this)).AddHint(HandleOf(*this), hint); }
+
+// The dialog manager presses the form's default button on Enter when no button has the focus.
+void TButton::SetDefault(bool isDefault) {
+  HWND handle = HandleOf(*this);
+  FormWindow& form = FormOf(handle);
+  if (isDefault) {
+    form.SetDefaultButton(handle);
+  } else if (form.DefaultButton() == handle) {
+    form.SetDefaultButton(nullptr);
+  }
+  SendMessageW(handle, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+// --- edit boxes
+
+TEdit::TEdit(TControl& parent, TBounds bounds, const TControlFont& font) : TControl(&parent) {
+  auto edit = std::make_unique<ChildWindow>(parent, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, bounds,
+                                            "an edit box");
+  ApplyFont(edit->Handle(), font);
+  SendMessageW(edit->Handle(), EM_SETLIMITTEXT, 0, 0);  // 0: as much as the system allows
+  SetNative(std::move(edit));
+}
+
+std::string TEdit::Text() const {
+  HWND handle = HandleOf(*this);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
+  return Utf8FromWide(text);
+}
+
+void TEdit::SetText(const std::string& text) { SetWindowTextW(HandleOf(*this), WideFromUtf8(text).c_str()); }

@@ -1,0 +1,16 @@
+#include "platform/app/ForeignWindow.h"
+
+#include "platform/app/win32/Native.h"
+
+std::optional<ForeignWindowSize> QueryForeignWindow(unsigned long id) {
+  if (id == 0) return std::nullopt;
+  HWND window = HandleFromId(id);
+  RECT client{};
+  if (!IsWindow(window) || !GetClientRect(window, &client)) return std::nullopt;
+  return ForeignWindowSize{client.right, client.bottom};
+}
+
+unsigned long DesktopWindowId() { return IdFromHandle(GetDesktopWindow()); }
+
+const char* const kForeignWindowIdName = "a window handle";
+const bool kHostedRunsOffered = false;

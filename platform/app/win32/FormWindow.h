@@ -1,0 +1,50 @@
+#pragma once
+// A form's window: a top-level window of ours (or a child of another program's window) whose
+// messages go to the form's handlers, with what the dialog manager asks of a dialog.
+#include "platform/app/Form.h"
+#include "platform/app/win32/Native.h"
+
+class FormWindow : public NativeWindow {
+ public:
+  FormWindow(TForm& form, int left, int top, int width, int height);
+  ~FormWindow() override;
+  TForm& Form() const { return form_; }
+
+  // The form whose window is handle or holds it (innermost first); none outside our forms.
+  static FormWindow* Containing(HWND handle);
+
+  void SetColor(TColor color);
+  TColor Background() const override { return color_; }
+  void SetIcons(const Image& large, const Image& small);
+  // Moves the window's corner to left, top (screen pixels) and gives its client area that size.
+  void SetClientBounds(int left, int top, int width, int height);
+  // The button Enter presses when no button has the focus (none: no such button).
+  void SetDefaultButton(HWND button) { defaultButton_ = button; }
+  HWND DefaultButton() const { return defaultButton_; }
+  // A tip shown while the pointer rests on control.
+  void AddHint(HWND control, const std::string& hint);
+  // A control of the form takes the keyboard focus: Tab, Enter and Escape are then the dialog
+  // manager's keys.
+  bool HasTabStops() const;
+  // Gives the focus to the first control in tab order, its whole text selected as Tab would; to
+  // the form itself when no control takes it.
+  void FocusFirstControl();
+
+  // Shows the window as a child of parent at parent's client size; false when parent is no window
+  // (any longer). The window goes when parent goes.
+  bool ShowInside(HWND parent);
+
+  LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Pressed(WORD id);
+  void Resized();
+
+  TForm& form_;
+  TColor color_ = clBtnFace;
+  HICON icons_[2] = {};
+  HWND defaultButton_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  HWND tips_ = nullptr;
+  SIZE clientSize_{};
+};

@@ -1,9 +1,0 @@
-#include "platform/app/Shell.h"
-
-#include "platform/app/windows/Native.h"
-
-#include <shellapi.h>
-
-void ShellOpen(const std::string& uri) {
-  ShellExecuteA(nullptr, "open", AnsiFromUtf8(uri).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}

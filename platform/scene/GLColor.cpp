@@ -1,6 +1,0 @@
-#include "platform/scene/GLColor.h"
-
-void TGLColor::SetColor(const TColorVector& color) {
-  color_ = color;
-  if (onChange_) onChange_();
-}
