@@ -55,7 +55,7 @@ bool OpenExisting(const std::string& root, const std::string& key, REGSAM access
   return path && RegOpenKeyExW(HKEY_CURRENT_USER, path->c_str(), 0, access, handle.Out()) == ERROR_SUCCESS;
 }
 
-// A REG_SZ's characters up to its first terminator; a string stored without one is taken whole.
+// A string's characters up to its first terminator; a string stored without one is taken whole.
 std::wstring StoredString(const std::vector<BYTE>& data) {
   std::wstring text(data.size() / sizeof(wchar_t), L'\0');
   std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
@@ -100,7 +100,9 @@ std::optional<TRegistryValue> TRegistry::StoredValue(const std::string& name) co
     if (status == ERROR_MORE_DATA) continue;
     if (status != ERROR_SUCCESS) return std::nullopt;
     data.resize(size);
-    if (type == REG_SZ) return Utf8(StoredString(data));
+    // Expandable text is text too; its %NAME% references are the reader's to expand, and the
+    // settings keep them as they were typed.
+    if (type == REG_SZ || type == REG_EXPAND_SZ) return Utf8(StoredString(data));
     if (type == REG_DWORD && size == sizeof(DWORD)) {
       DWORD value = 0;
       std::memcpy(&value, data.data(), sizeof value);

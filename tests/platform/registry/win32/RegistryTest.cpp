@@ -76,31 +76,34 @@ TEST_F(RegistryKey, IntegersAreStoredAsDwords) {
   }
 }
 
+// Text is any of the registry's single strings, read as stored (an expandable one unexpanded).
 TEST_F(RegistryKey, ReadingTheWrongTypeNamesTheValue) {
   struct Case {
     const char* what;
     DWORD type;
     std::vector<BYTE> data;
-    bool isString;
+    const char* text;  // none: not a string
     bool isInteger;
   };
   const Case cases[] = {
-      {"string", REG_SZ, Bytes(std::wstring(L"Hello") + L'\0'), true, false},
-      {"string without terminator", REG_SZ, Bytes(L"Hello"), true, false},
-      {"string that looks typed", REG_SZ, Bytes(std::wstring(L"dword:00000001") + L'\0'), true, false},
-      {"dword", REG_DWORD, {1, 0, 0, 0}, false, true},
-      {"short dword", REG_DWORD, {1, 0}, false, false},
-      {"expandable string", REG_EXPAND_SZ, Bytes(std::wstring(L"%PATH%") + L'\0'), false, false},
-      {"string list", REG_MULTI_SZ, Bytes(std::wstring(L"a\0b\0\0", 5)), false, false},
-      {"binary", REG_BINARY, {1, 2}, false, false},
-      {"qword", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, false, false},
+      {"string", REG_SZ, Bytes(std::wstring(L"Hello") + L'\0'), "Hello", false},
+      {"string without terminator", REG_SZ, Bytes(L"Hello"), "Hello", false},
+      {"string that looks typed", REG_SZ, Bytes(std::wstring(L"dword:00000001") + L'\0'), "dword:00000001", false},
+      {"dword", REG_DWORD, {1, 0, 0, 0}, nullptr, true},
+      {"short dword", REG_DWORD, {1, 0}, nullptr, false},
+      {"expandable string", REG_EXPAND_SZ, Bytes(std::wstring(L"%PATH% \u00e9t\u00e9") + L'\0'), "%PATH% \u00e9t\u00e9",
+       false},
+      {"string list", REG_MULTI_SZ, Bytes(std::wstring(L"a\0b\0\0", 5)), nullptr, false},
+      {"binary", REG_BINARY, {1, 2}, nullptr, false},
+      {"qword", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, nullptr, false},
   };
   for (const Case& c : cases) {
     SetRaw(L"K", L"V", c.type, c.data);
     TRegistry registry = OpenedAt("K");
     EXPECT_TRUE(registry.ValueExists("V"));
     const std::string invalid = "Invalid data type for 'V'";
-    EXPECT_EQ(ErrorText([&] { registry.ReadString("V"); }) == invalid, !c.isString) << c.what;
+    EXPECT_EQ(ErrorText([&] { registry.ReadString("V"); }) == invalid, c.text == nullptr) << c.what;
+    if (c.text != nullptr) EXPECT_EQ(c.text, registry.ReadString("V")) << c.what;
     EXPECT_EQ(ErrorText([&] { registry.ReadInteger("V"); }) == invalid, !c.isInteger) << c.what;
   }
   EXPECT_EQ(ErrorText([&] { OpenedAt("K").ReadString("Missing"); }), "Invalid data type for 'Missing'");
