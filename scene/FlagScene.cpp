@@ -8,6 +8,7 @@
 #include "assets/Assets.h"
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLActor.h"
+#include "platform/app/ProgramFolder.h"
 #include "platform/fonts/Windows1252.h"
 #include "platform/locale/TimeSeparator.h"
 #include "settings/UserText.h"
@@ -173,7 +174,7 @@ void TFlagScene::CompleteFullScreenScene(const std::string& modelFolder, const s
 }
 
 void TFlagScene::AddFlag(const std::string& modelFolder) {
-  TModelFileBytes starModel(modelFolder + "/" + kStarModelFile);
+  TModelFileBytes starModel(PathInFolder(modelFolder, kStarModelFile));
   for (int c = 0; c <= 5; ++c) {
     for (int r = 2; r <= 6; ++r) AddStar(starModel, c, r);
     if (c < 5)
@@ -203,7 +204,7 @@ void TFlagScene::AddStar(TModelFileBytes& starModel, long double column, long do
 void TFlagScene::AddStripe(const std::string& modelFolder, int index, double y) {
   auto& stripe = STARS.AddNewChild<TGLActor>();
   stripe.Material.SetMaterialLibrary(&GLMaterialLibrary1);
-  stripe.LoadMeshFile(modelFolder + "/" + (index <= 6 ? kShortStripeFile : kLongStripeFile));
+  stripe.LoadMeshFile(PathInFolder(modelFolder, index <= 6 ? kShortStripeFile : kLongStripeFile));
   stripe.Material.SetLibMaterialName(index % 2 == 1 ? "Gold_Red" : "Gold_Gray");
   stripe.SetPosition({15, static_cast<float>(y), -1});
 }

@@ -2,6 +2,7 @@
 // what the frame driver, the mouse, the wheel and resizing do to it. No window: the scene alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
+#include "platform/app/ProgramFolder.h"
 #include "platform/locale/TimeSeparator.h"
 #include "glscene/math/VectorGeometry.h"
 #include "platform/registry/Registry.h"
@@ -227,7 +229,10 @@ TEST_F(AssembledFlag, AMissingModelFileStopsTheAssemblyWithItsPath) {
     flag.AddFlag(empty.Path());
     FAIL() << "no error";
   } catch (const EFOpenError& error) {
-    EXPECT_EQ(std::string(error.what()), "File not found: \"" + empty.Path() + "/velmoras.3ds\"");
+    // The path as users read paths here: one separator throughout, the system's.
+    std::string path = empty.Path() + "/velmoras.3ds";
+    std::replace(path.begin(), path.end(), '/', kPathSeparator);
+    EXPECT_EQ(std::string(error.what()), "File not found: \"" + path + "\"");
   }
   EXPECT_EQ(flag.STARS.Count(), 1) << "the node made before the load stays";
 }

@@ -9,3 +9,7 @@ std::string ProgramFolder() {
   if (error) return ".";
   return exe.parent_path().string();
 }
+
+const char kPathSeparator = '/';
+
+std::string PathInFolder(const std::string& folder, const std::string& name) { return folder + "/" + name; }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -45,4 +46,14 @@ std::string ProgramFolder() {
   const bool driveRoot = separator == 2 && file[1] == L':';
   const std::string folder = AnsiFolder(file.substr(0, driveRoot ? 3 : separator));
   return folder.empty() ? "." : folder;
+}
+
+const char kPathSeparator = '\\';
+
+// A drive's root ("C:\") already ends in the separator.
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+  std::string path = folder;
+  std::replace(path.begin(), path.end(), '/', kPathSeparator);
+  if (!path.empty() && path.back() != kPathSeparator) path += kPathSeparator;
+  return path + name;
 }
