@@ -54,6 +54,19 @@ bool TScreenSaver::FitIntoForeignWindow(unsigned long window) {
   return true;
 }
 
+namespace {
+
+// Why window cannot hold a preview; none when it may. Inside the desktop's own window the preview
+// would cover the screen with no key, click or host's going to end it; inside one of ours it would
+// hold itself.
+const char* PreviewHostRefusal(unsigned long window) {
+  if (window == DesktopWindowId()) return "is the desktop";
+  if (OwnWindow(window)) return "is one of velmora's own";
+  return nullptr;
+}
+
+}  // namespace
+
 // With no window to show it in, a preview has nothing to do: the run ends, naming what it was
 // given, with a status that tells its host so.
 void TScreenSaver::RunPreview() {
@@ -63,6 +76,11 @@ void TScreenSaver::RunPreview() {
   if (handle == 0) {
     std::fprintf(stderr, "velmora: %s\n", WindowHandleError(params.front(), given).c_str());
     Application().Terminate(2);
+    return;
+  }
+  if (const char* refusal = PreviewHostRefusal(handle)) {
+    std::fprintf(stderr, "velmora: window %s %s: it cannot hold the preview\n", given.c_str(), refusal);
+    Application().Terminate(1);
     return;
   }
   if (Has(ssoAutoAdjustFormProperties)) {

@@ -2,8 +2,8 @@
 // Windows of other programs, named by the number the system gives a window (kForeignWindowIdName
 // says what it is called here): the preview host's window.
 //
-// A backend provides the size query, the desktop's own window, the name and whether hosted runs
-// are offered.
+// A backend provides the size query, the desktop's own window, whether a window is this process's,
+// the name and whether hosted runs are offered.
 #include <optional>
 
 struct ForeignWindowSize {
@@ -16,6 +16,8 @@ struct ForeignWindowSize {
 std::optional<ForeignWindowSize> QueryForeignWindow(unsigned long id);
 // The window that holds the whole desktop (the root window of an X screen, the desktop window).
 unsigned long DesktopWindowId();
+// Whether id names a window of this process.
+bool OwnWindow(unsigned long id);
 
 // How a command line names such a window here, for messages: "an X window id", "a window handle".
 extern const char* const kForeignWindowIdName;

@@ -54,6 +54,11 @@ unsigned long DesktopWindowId() {
   return RootWindow(fl_display, fl_screen);
 }
 
+bool OwnWindow(unsigned long id) {
+  fl_open_display();
+  return OurOwnId(id);
+}
+
 const char* const kForeignWindowIdName = "an X window id";
 const bool kHostedRunsOffered = true;
 

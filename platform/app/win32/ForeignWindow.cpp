@@ -12,5 +12,10 @@ std::optional<ForeignWindowSize> QueryForeignWindow(unsigned long id) {
 
 unsigned long DesktopWindowId() { return IdFromHandle(GetDesktopWindow()); }
 
+bool OwnWindow(unsigned long id) {
+  DWORD process = 0;
+  return id != 0 && GetWindowThreadProcessId(HandleFromId(id), &process) != 0 && process == GetCurrentProcessId();
+}
+
 const char* const kForeignWindowIdName = "a window handle";
 const bool kHostedRunsOffered = false;

@@ -77,6 +77,9 @@ std::vector<Row> Table() {
   rows.push_back({{"/s", "--max-fps", "0"}, {"nothing", 2}, "(see velmora --help)"});
   rows.push_back({{"--snapshot"}, {"nothing", 2}, "(see velmora --help)"});
   rows.push_back({{"/p", "abc"}, {"nothing", 2}, "velmora: /p wants a window handle (decimal or 0x hex), got \"abc\""});
+  // The desktop's own window holds no preview: one there would cover the screen with nothing to end it.
+  const std::string desktop = std::to_string(reinterpret_cast<std::uintptr_t>(GetDesktopWindow()) & 0xFFFFFFFFu);
+  rows.push_back({{"/p", desktop}, {"nothing", 1}, "is the desktop: it cannot hold the preview"});
   rows.push_back({{"--root"}, {"full screen with the still", 0}});  // no hosted runs here: a word like any
   rows.push_back({{"/s", "--text", "Given"}, {"full screen with the scene", 0}});
   return rows;

@@ -46,6 +46,17 @@ TEST(ForeignWindow, SizeOfAWindowOrNoneForNoWindow) {
   DestroyWindow(live);
 }
 
+TEST(ForeignWindow, OwnWindowsAreThoseOfThisProcess) {
+  HWND live = MakeHost(20, 20);
+  HWND gone = MakeHost(20, 20);
+  DestroyWindow(gone);
+  EXPECT_TRUE(OwnWindow(IdFromHandle(live)));
+  EXPECT_FALSE(OwnWindow(IdFromHandle(gone)));
+  EXPECT_FALSE(OwnWindow(0));
+  EXPECT_FALSE(OwnWindow(DesktopWindowId()));
+  DestroyWindow(live);
+}
+
 // A host that owns the input keeps it: the form inside takes no clicks or keys.
 TEST(ForeignWindow, AFormInsideIsAChildAtItsSizeAndGoesWithIt) {
   Application().Initialize();
