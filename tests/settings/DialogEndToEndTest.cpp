@@ -249,6 +249,29 @@ TEST_F(Dialog, TheFrameKeepsItsSizeAndOffersOnlyTheCloseBox) {
   EXPECT_NE(hints.find(kMoveAndCloseOnly), std::string::npos) << hints;
 }
 
+// The banner picture lies at its own size from the banner's top-left corner, inside the panel's
+// 2-pixel border, and is clipped there: every pixel left of and above the captions is the
+// picture's own.
+TEST_F(Dialog, TheBannerIsThePictureAtItsOwnSizeFromTheTopLeft) {
+  const Image banner = ReadJpegFile((std::filesystem::path(VELMORA_BINARY).parent_path() / "banner.jpg").string());
+  e2e::Process* saver = nullptr;
+  const unsigned long dialog = Open(saver);
+  ASSERT_NE(dialog, 0u) << saver->Log();
+  const Image shot = Shot(dialog);
+  ASSERT_GE(shot.width, 442) << "no picture of the dialog";
+  constexpr int kLeft = 1 + 2, kTop = 1 + 2;  // the banner panel at (1, 1), its border
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 270; ++x) {
+      const std::uint8_t* seen = &shot.pixels[(static_cast<std::size_t>(y + kTop) * shot.width + x + kLeft) * shot.channels];
+      const std::uint8_t* own = &banner.pixels[(static_cast<std::size_t>(y) * banner.width + x) * banner.channels];
+      if (seen[0] == own[0] && seen[1] == own[1] && seen[2] == own[2]) continue;
+      if (wrong++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+    }
+  EXPECT_EQ(wrong, 0) << "banner pixels unlike the picture's own, the first at " << first;
+}
+
 // Ink: text drawn darker than any part of the banner's gradient. Each line of the banner that
 // shows is drawn whole, clear of the banner's right edge (a clipped caption runs up to it), and
 // dark enough to read against the light gradient.

@@ -192,30 +192,54 @@ void TLabel::SetHint(const std::string& hint) { FormOf(HandleOf(*this)).AddHint(
 
 namespace {
 
-// Beneath its siblings, as a picture painted on its parent was: labels show over it.
+// Beneath its siblings, as a picture painted on its parent was: labels show over it. The picture
+// is drawn at its own size from the control's top-left corner and clipped by the control; the rest
+// of the control shows its parent's colour. (The system's picture control would stretch it to the
+// control's size.)
 class ImageWindow : public ChildWindow {
  public:
   ImageWindow(const TControl& parent, TBounds bounds)
-      : ChildWindow(parent, L"STATIC", "", SS_BITMAP, 0, bounds, "a picture"), bounds_(bounds) {
+      : ChildWindow(parent, kPanelClass, "", 0, 0, bounds, "a picture") {
     SetWindowPos(Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   ~ImageWindow() override {
     if (bitmap_ != nullptr) DeleteObject(bitmap_);
   }
 
-  // The system sizes the control to the bitmap; the control keeps its own size and clips.
   void SetPicture(const Image& picture) {
     HBITMAP bitmap = BitmapFromImage(picture);
-    SendMessageW(Handle(), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
     if (bitmap_ != nullptr) DeleteObject(bitmap_);
     bitmap_ = bitmap;
-    SetWindowPos(Handle(), nullptr, 0, 0, bounds_.width, bounds_.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    size_ = {picture.width, picture.height};
     InvalidateRect(Handle(), nullptr, TRUE);
   }
 
+  LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_ERASEBKGND) {
+      RECT client{};
+      GetClientRect(Handle(), &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, ColorBrush(Background()));
+      return 1;
+    }
+    if (message == WM_PAINT) {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(Handle(), &paint);
+      if (bitmap_ != nullptr) {
+        HDC picture = CreateCompatibleDC(dc);
+        HGDIOBJ previous = SelectObject(picture, bitmap_);
+        BitBlt(dc, 0, 0, size_.cx, size_.cy, picture, 0, 0, SRCCOPY);
+        SelectObject(picture, previous);
+        DeleteDC(picture);
+      }
+      EndPaint(Handle(), &paint);
+      return 0;
+    }
+    return ChildWindow::Message(message, wParam, lParam);
+  }
+
  private:
-  TBounds bounds_;
   HBITMAP bitmap_ = nullptr;
+  SIZE size_{};
 };
 
 }  // namespace

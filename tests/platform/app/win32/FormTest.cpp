@@ -340,6 +340,38 @@ TEST_F(Dialog, LabelsShowWhatLiesBeneathThem) {
   }
 }
 
+// A picture is drawn at its own size from the control's top-left corner, clipped by the control,
+// whatever the control's size: a picture wider and shorter than its control (as the dialog's
+// banner is) keeps every column, and below it the parent's colour shows.
+TEST_F(Dialog, PicturesShowAtTheirOwnSizeFromTheTopLeftClipped) {
+  constexpr int kWidth = 120, kHeight = 50;  // the picture; the control is 100 x 60
+  const auto colourAt = [](int x, int y) { return RGB(x * 2, y * 4, (x + y) % 2 == 0 ? 40 : 200); };
+  Image pattern{kWidth, kHeight, 3, std::vector<std::uint8_t>(kWidth * kHeight * 3)};
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const COLORREF colour = colourAt(x, y);
+      std::uint8_t* p = &pattern.pixels[static_cast<std::size_t>((y * kWidth + x) * 3)];
+      p[0] = GetRValue(colour);
+      p[1] = GetGValue(colour);
+      p[2] = GetBValue(colour);
+    }
+  TPanel& banner = *new TPanel(panel, {1, 100, 200, 80}, bvNone, clWhite);
+  TImage& picture = *new TImage(banner, {2, 2, 100, 60});
+  picture.SetPicture(pattern);
+  ShowForm();
+  const Image shot = ScreenPixels(HandleOf(picture), {0, 0, 100, 60});
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const std::uint8_t* p = &shot.pixels[static_cast<std::size_t>((y * 100 + x) * 3)];
+      const COLORREF expected = y < kHeight ? colourAt(x, y) : RGB(255, 255, 255);
+      if (RGB(p[0], p[1], p[2]) == expected) continue;
+      if (wrong++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+    }
+  EXPECT_EQ(wrong, 0) << "pixels unlike the picture's own, the first at " << first;
+}
+
 // The saver's kind of form: no control that takes the focus, so every key is a character for it.
 class SaverForm : public ::testing::Test {
  protected:
