@@ -2,8 +2,10 @@
 # Builds the Windows programs and runs their tests under Wine: the cross-built suites through
 # CTest, in a Wine prefix of their own (build-windows/wine-prefix), then the end-to-end tests of
 # velmora.scr and velmora-setup.exe, a Linux program (build/tests/wine/wine_e2e_tests) that drives
-# Wine, Xvfb and xdotool, in another prefix (build-windows/wine-e2e-prefix). Both prefixes are
-# made once and kept. A private Xvfb server serves CTest when there is no display.
+# Wine, Xvfb and xdotool, in another prefix (build-windows/wine-e2e-prefix), and one of them in a
+# plain prefix (build-windows/wine-plain-prefix) as `wineboot -i` makes it, without the fonts the
+# other two stand in. The prefixes are made once and kept. A private Xvfb server serves CTest when
+# there is no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build-windows.sh
@@ -62,13 +64,20 @@ stop_prefix
 export WINEPREFIX="$PWD/build-windows/wine-e2e-prefix"
 start_prefix unmanaged
 stop_prefix
+# What a new Wine user has: no font replacements, no settings.
+plain_prefix="$PWD/build-windows/wine-plain-prefix"
+if [ ! -f "$plain_prefix/system.reg" ]; then
+  WINEPREFIX="$plain_prefix" wineboot -i </dev/null >/dev/null 2>&1
+  WINEPREFIX="$plain_prefix" stop_prefix
+fi
 if [ ! -x build/tests/wine/wine_e2e_tests ]; then
   bash tools/install-deps.sh
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_TESTS=ON >/dev/null
 fi
 cmake --build build -j"$(nproc)" --target wine_e2e_tests
 e2e_status=0
-VELMORA_WINDOWS_BUILD="$PWD/build-windows" build/tests/wine/wine_e2e_tests || e2e_status=$?
+VELMORA_WINDOWS_BUILD="$PWD/build-windows" VELMORA_PLAIN_WINEPREFIX="$plain_prefix" build/tests/wine/wine_e2e_tests ||
+  e2e_status=$?
 if [ "$ctest_status" -ne 0 ] || [ "$e2e_status" -ne 0 ]; then
   echo "run-windows-tests: CTest ended with $ctest_status, the end-to-end tests with $e2e_status" >&2
   exit 1

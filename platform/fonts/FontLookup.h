@@ -1,15 +1,18 @@
 #pragma once
 // Finds the font behind a Windows font name.
 //
-// On Windows the name is GDI's face name and stands for itself. On Linux, where the system's font
-// configuration finds a file, Windows names the program's fonts by faces this system does not
-// have; they resolve to chosen stand-ins: "Arial" to Liberation Sans (metric-compatible), "Times
-// New Roman" to Liberation Serif, "Courier New" to Liberation Mono, "MS Sans Serif" to DejaVu
-// Sans. Any other name is looked up as it stands. Letter case does not matter.
+// On Windows the name is GDI's face name and stands for itself: GDI makes every font asked for,
+// in the face asked for or in the one it substitutes for a missing face, as every Windows program
+// gets it; nothing is missing there.
 //
-// The system answers every query with some font; a name whose family is not installed is an
-// error here (FontNotInstalledError), never a quiet substitute. A bold or italic request takes
-// the family's bold or italic face where there is one, else its nearest face.
+// On Linux, where the system's font configuration finds a file, Windows names the program's fonts
+// by faces this system does not have; they resolve to chosen stand-ins: "Arial" to Liberation Sans
+// (metric-compatible), "Times New Roman" to Liberation Serif, "Courier New" to Liberation Mono,
+// "MS Sans Serif" to DejaVu Sans. Any other name is looked up as it stands. Letter case does not
+// matter. The font configuration answers every query with some font, whatever its family; a name
+// whose family is not installed is an error here (FontNotInstalledError), never a quiet
+// substitute. A bold or italic request takes the family's bold or italic face where there is one,
+// else its nearest face.
 #include <stdexcept>
 #include <string>
 

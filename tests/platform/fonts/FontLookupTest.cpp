@@ -8,16 +8,6 @@
 
 namespace {
 
-TEST(FontLookup, AMissingFontIsAnErrorNamingIt) {
-  try {
-    FindFontFile("Velmora No Such Face", 0);
-    FAIL() << "fontconfig's fallback was taken for a missing font";
-  } catch (const FontNotInstalledError& error) {
-    EXPECT_EQ("Velmora No Such Face", error.Name());
-    EXPECT_NE(std::string::npos, std::string(error.what()).find("\"Velmora No Such Face\" is not installed"));
-  }
-}
-
 TEST(Windows1252, CodesMapToTheirCharacters) {
   struct Case {
     unsigned char code;

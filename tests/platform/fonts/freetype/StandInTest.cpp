@@ -29,4 +29,15 @@ TEST(FontLookup, WindowsNamesResolveToTheirChosenStandIns) {
   }
 }
 
+// fontconfig answers every query with some font: a missing family must not pass unnoticed.
+TEST(FontLookup, AMissingFontIsAnErrorNamingIt) {
+  try {
+    FindFontFile("Velmora No Such Face", 0);
+    FAIL() << "fontconfig's fallback was taken for a missing font";
+  } catch (const FontNotInstalledError& error) {
+    EXPECT_EQ("Velmora No Such Face", error.Name());
+    EXPECT_NE(std::string::npos, std::string(error.what()).find("\"Velmora No Such Face\" is not installed"));
+  }
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// Windows font names on Windows: GDI's faces, found by name in any letter case, reading 8-bit
+// Windows font names on Windows: GDI's faces, or the ones GDI substitutes for them, reading 8-bit
 // text as Windows-1252 whatever the system's code page.
 #include <gtest/gtest.h>
 
@@ -11,23 +11,29 @@
 
 namespace {
 
-TEST(FontLookup, WindowsNamesAreGdiFaces) {
+// A name stands for itself whether or not the system has that face: GDI substitutes another
+// for a missing one (Wine, a localised Windows, one without the old bitmap fonts), and the text is
+// drawn in the substitute rather than refused.
+TEST(FontLookup, WindowsNamesAreGdiFacesAndAMissingOneTakesGdisSubstitute) {
   struct Case {
     const char* name;
     TFontStyles style;
-    const char* family;
   };
   const Case cases[] = {
-      {"Arial", 0, "Arial"},
-      {"arIAL", fsBold, "Arial"},
-      {"Arial", fsItalic, "Arial"},
-      {"MS Sans Serif", fsBold, "MS Sans Serif"},
+      {"Arial", 0},
+      {"arIAL", fsBold},
+      {"Arial", fsItalic},
+      {"MS Sans Serif", fsBold},
+      {"Velmora No Such Face", 0},
   };
   for (const Case& c : cases) {
     const FontFile file = FindFontFile(c.name, c.style);
-    EXPECT_EQ(c.family, file.family) << c.name;
+    EXPECT_EQ(c.name, file.family);
     EXPECT_EQ(c.style, file.style) << c.name;
     EXPECT_TRUE(file.path.empty()) << c.name << ": " << file.path;
+    const RasterFont font(c.name, c.style, -20);
+    EXPECT_GT(font.Extent("Velmora").cx, 20) << c.name;
+    EXPECT_GT(font.PixelsPerEm(), 10) << c.name;
   }
 }
 
