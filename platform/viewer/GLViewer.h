@@ -4,7 +4,8 @@
 // allows, or at a capped rate. One step, then one drawn frame; the next step waits for that frame.
 //
 // A backend provides the control's window with a GL context of its own (RGB, double buffer,
-// depth), made current before each frame, the swap interval 0, the mouse in viewer pixels, the
+// depth; a control that fills its form may draw into the form's window instead, as long as the
+// user sees no difference), made current before each frame, the swap interval 0, the mouse in viewer pixels, the
 // stepping loop paced by TFramePacer, and the frame-rate line drawn with DrawOverlay.
 //
 // Never let it draw while an OffscreenGLContext is current on the thread: with GLVND a thread has

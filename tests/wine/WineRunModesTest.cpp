@@ -45,13 +45,13 @@ constexpr const char* kSettingsKey = "HKCU\\Software\\Drennick";
 
 class WineRunModes : public WineSaverTest {
  protected:
-  // The picture of a run stopped once its scene time has passed after, and the frame it shows (or
-  // the one just before it, a small step of the camera, far less than the checks' margins).
-  std::pair<Image, FrameLine> Still(const e2e::Process& saver, unsigned long window, double after = 0) {
+  // The screen while a full-screen run is stopped once its scene time has passed after, and the
+  // frame it shows (or the one just before it, a small step of the camera, far less than the
+  // checks' margins).
+  std::pair<Image, FrameLine> Still(const e2e::Process& saver, double after = 0) {
     Eventually([&] { return LastFrame().time > after; }, after + 20);
     kill(saver.Pid(), SIGSTOP);
-    const e2e::Geometry size = WindowGeometry(window);
-    Image shot = GLChildShot(size.width, size.height);
+    Image shot = Shot(0);
     const FrameLine frame = LastFrame();
     kill(saver.Pid(), SIGCONT);
     return {std::move(shot), frame};
@@ -62,8 +62,8 @@ TEST_F(WineRunModes, FullScreenShowsTheFlagUnderTheSkyWithTheClock) {
   e2e::Process* saver = nullptr;
   const unsigned long window = StartFullScreen(saver);
   ASSERT_NE(window, 0u) << saver->Log();
-  const auto [shot, frame] = Still(*saver, window);
-  ASSERT_EQ(shot.width, 1280);
+  const auto [shot, frame] = Still(*saver);
+  ASSERT_EQ(std::make_pair(shot.width, shot.height), std::make_pair(1280, 1024));
   EXPECT_TRUE(e2e::ShowsFlag(shot, 300));
   EXPECT_TRUE(FullScreenFlagSeenFrom(shot, frame));
   Keys("q");
@@ -109,7 +109,7 @@ TEST_F(WineRunModes, SettingsStoreTheTextInTheRegistryAndTheNextRunShowsIt) {
   e2e::Process* saver = nullptr;
   unsigned long window = StartFullScreen(saver);
   ASSERT_NE(window, 0u) << saver->Log();
-  const Image withoutText = Still(*saver, window, kFacing).first;
+  const Image withoutText = Still(*saver, kFacing).first;
   Keys("q");
   ASSERT_EQ(saver->WaitExit(10), 0) << saver->Log();
 
@@ -126,7 +126,7 @@ TEST_F(WineRunModes, SettingsStoreTheTextInTheRegistryAndTheNextRunShowsIt) {
   std::remove(FrameLog().c_str());
   window = StartFullScreen(saver);
   ASSERT_NE(window, 0u) << saver->Log();
-  const auto [withText, withFrame] = Still(*saver, window, kFacing);
+  const auto [withText, withFrame] = Still(*saver, kFacing);
   EXPECT_TRUE(TextStandsAt(withText, withoutText, withFrame));
   Keys("q");
   EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();

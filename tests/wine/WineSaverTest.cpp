@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 
 namespace wine_e2e {
@@ -45,18 +44,6 @@ e2e::Process& WineSaverTest::StartScr(const std::vector<std::string>& args, cons
   argv.insert(argv.end(), args.begin(), args.end());
   return StartProgram(argv, "velmora-" + std::to_string(++started_) + ".log",
                       {"VELMORA_FRAME_LOG=" + WindowsPath(FrameLog())});
-}
-
-Image WineSaverTest::GLChildShot(int width, int height) {
-  // Lines "     0x800037 (has no name): ()  1280x1024+0+0  +-1+-1", indented by depth.
-  const std::regex nameless(R"(^\s+(0x[0-9a-f]+) \(has no name\): \(\)\s+(\d+)x(\d+)\+)");
-  std::istringstream lines(Shell("xwininfo -root -tree"));
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    if (std::regex_search(line, match, nameless) && std::stoi(match[2]) == width && std::stoi(match[3]) == height)
-      return Shot(std::stoul(match[1], nullptr, 16));
-  }
-  return {};
 }
 
 unsigned long WineSaverTest::StartFullScreen(e2e::Process*& saver, const std::string& scr) {

@@ -40,11 +40,6 @@ class WineSaverTest : public e2e::SaverTest {
   // Any Windows program by its Linux path (or a Windows path), through wine.
   e2e::Process& StartWine(const std::vector<std::string>& argv, const std::string& logName);
   std::string FrameLog() const { return Dir() + "/frames.log"; }
-  // The picture a GL child window (the viewer) of the given size draws. Under Wine on an X server
-  // without a compositor the screen shows black where such a window is: Wine draws it into an X
-  // window of its own kept off the screen (redirected, nameless, under a 1 x 1 parent), and its
-  // picture is read from there. Empty when there is no such window.
-  Image GLChildShot(int width, int height);
   // `wine reg ARGUMENTS` (shell words), bounded; its output.
   std::string Reg(const std::string& arguments);
   // The data of a registry value as `reg query` prints it; none when it or its key is missing.

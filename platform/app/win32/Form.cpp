@@ -206,7 +206,28 @@ void FormWindow::Resized() {
   if (form_.OnResize) form_.OnResize();
 }
 
+namespace {
+
+bool ClientAreaMessage(UINT message) {
+  switch (message) {
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 LRESULT FormWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (occupant_ != nullptr && ClientAreaMessage(message) && IsWindowVisible(occupant_->Handle()))
+    return occupant_->Message(message, wParam, lParam);
   switch (message) {
     case WM_CLOSE:  // the close box, Alt+F4, taskkill
       form_.Close();

@@ -34,6 +34,11 @@ class FormWindow : public NativeWindow {
   // (any longer). The window goes when parent goes.
   bool ShowInside(HWND parent);
 
+  // A control that draws into this window rather than into a window of its own (the GL viewer
+  // where it fills the form): while its own window is visible, the client area's painting and
+  // mouse messages are its. None: the form's own.
+  void SetOccupant(NativeWindow* occupant) { occupant_ = occupant; }
+
   LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -46,5 +51,6 @@ class FormWindow : public NativeWindow {
   HWND defaultButton_ = nullptr;
   HWND lastFocus_ = nullptr;
   HWND tips_ = nullptr;
+  NativeWindow* occupant_ = nullptr;
   SIZE clientSize_{};
 };

@@ -92,6 +92,9 @@ void RegisterWindowClasses() {
   for (const wchar_t* name : {kFormClass, kPanelClass}) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
+    // A form's window may carry a GL context (a viewer filling the form draws there), made
+    // current on the one device context the window keeps for its life.
+    windowClass.style = name == kFormClass ? CS_OWNDC : 0;
     windowClass.lpfnWndProc = DefWindowProcW;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);

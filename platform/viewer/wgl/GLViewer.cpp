@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/app/Application.h"
+#include "platform/app/win32/FormWindow.h"
 #include "platform/gl/GLEntryPoints.h"
 #include "platform/viewer/FramePacer.h"
 #include "platform/viewer/FrameRateMeter.h"
@@ -81,20 +82,49 @@ constexpr WPARAM kAnyButton = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
 
 namespace {
 
+// The form whose whole client area bounds cover; none when parent is no form or bounds leave some
+// of it uncovered.
+FormWindow* FilledForm(const TControl& parent, TBounds bounds) {
+  auto* form = dynamic_cast<FormWindow*>(&parent.Native());
+  RECT client{};
+  if (form == nullptr || !GetClientRect(form->Handle(), &client)) return nullptr;
+  const bool fills = bounds.left == 0 && bounds.top == 0 && bounds.width == client.right && bounds.height == client.bottom;
+  return fills ? form : nullptr;
+}
+
+// The viewer's window is the control: its place, size and visibility. Where it fills its form, it
+// draws into the form's own window instead, which takes the client area's painting and mouse
+// messages for it while it shows; the viewer's window then has an empty region, so that it neither
+// covers the picture nor takes a click. The user sees no difference; Wine, which shows GL drawn
+// into a child window only in a window of its own kept off an X server's screen, then shows the
+// picture on the screen.
 class ViewerWindow : public NativeWindow {
  public:
   ViewerWindow(TGLViewer& viewer, TViewerContent& content, const TControl& parent, TBounds bounds)
-      : viewer_(viewer), content_(content) {
+      : viewer_(viewer), content_(content), form_(FilledForm(parent, bounds)) {
     RegisterViewerClass();
     Adopt(CreateChild(parent, kViewerClass, "", WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, bounds),
           "the scene viewer's window");
-    context_ = std::make_unique<WindowGLContext>(Handle());
+    if (form_ != nullptr) {
+      // The form's window takes its pixel format only when the viewer first draws there (Draw):
+      // until then the form may still become a preview inside another program's window.
+      SetWindowRgn(Handle(), CreateRectRgn(0, 0, 0, 0), FALSE);
+      form_->SetOccupant(this);
+      surface_ = form_->Handle();
+    } else {
+      surface_ = Handle();
+      context_ = std::make_unique<WindowGLContext>(surface_);
+    }
     stepper_ = std::make_unique<StepScheduler>(Handle(), kStepMessage);
   }
   ~ViewerWindow() override {
+    if (form_ != nullptr) form_->SetOccupant(nullptr);
     stepper_.reset();
     context_.reset();
   }
+
+  // The window the frames are drawn into.
+  HWND Surface() const { return surface_; }
 
   TFramePacer pacer;
   bool showFrameRate = false;
@@ -130,7 +160,7 @@ class ViewerWindow : public NativeWindow {
       case WM_ERASEBKGND:  // every frame covers the whole window
         return 1;
       case WM_SIZE:
-        InvalidateRect(Handle(), nullptr, FALSE);
+        InvalidateRect(surface_, nullptr, FALSE);
         return 0;
       case WM_PAINT:
         Paint();
@@ -151,17 +181,18 @@ class ViewerWindow : public NativeWindow {
   // painted: the first paint starts stepping, and a step that finds the window hidden stops it.
   void Paint() {
     PAINTSTRUCT paint{};
-    BeginPaint(Handle(), &paint);
-    EndPaint(Handle(), &paint);
+    BeginPaint(surface_, &paint);
+    EndPaint(surface_, &paint);
     Draw();
     if (!stepper_->Running()) StartStepping();
   }
 
   void Draw() {
     const double start = SteadySeconds();
+    if (!context_) context_ = std::make_unique<WindowGLContext>(surface_);
     if (context_->MakeCurrent()) DisableVerticalSync();
     RECT client{};
-    GetClientRect(Handle(), &client);
+    GetClientRect(surface_, &client);
     content_.RenderFrame(client.right, client.bottom);
     if (showFrameRate) {
       meter_.FrameDrawn(start, SteadySeconds() - start);
@@ -200,7 +231,7 @@ class ViewerWindow : public NativeWindow {
     }
     awaitingFrame_ = true;
     Application().Guarded([this] { content_.StepFrame(); });
-    InvalidateRect(Handle(), nullptr, FALSE);
+    InvalidateRect(surface_, nullptr, FALSE);
   }
 
   static void RunDueTimers() {
@@ -222,7 +253,7 @@ class ViewerWindow : public NativeWindow {
   }
 
   GLuint MakeFontLists() const {
-    HDC dc = GetDC(Handle());  // the window's own (CS_OWNDC), released by nothing
+    HDC dc = GetDC(surface_);  // the window's own (CS_OWNDC), released by nothing
     HFONT font = CreateFontA(-14, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
     HGDIOBJ previous = SelectObject(dc, font);
@@ -235,6 +266,8 @@ class ViewerWindow : public NativeWindow {
 
   TGLViewer& viewer_;
   TViewerContent& content_;
+  FormWindow* form_;
+  HWND surface_ = nullptr;
   std::unique_ptr<WindowGLContext> context_;
   std::unique_ptr<StepScheduler> stepper_;
   TFrameRateMeter meter_;
@@ -252,7 +285,7 @@ TGLViewer::TGLViewer(TControl& parent, TBounds bounds, TViewerContent& content) 
   SetNative(std::make_unique<ViewerWindow>(*this, content, parent, bounds));
 }
 
-void TGLViewer::Invalidate() { InvalidateRect(WindowOf(*this).Handle(), nullptr, FALSE); }
+void TGLViewer::Invalidate() { InvalidateRect(WindowOf(*this).Surface(), nullptr, FALSE); }
 
 void TGLViewer::SetFrameRateCap(int framesPerSecond) { WindowOf(*this).SetFrameRateCap(framesPerSecond); }
 

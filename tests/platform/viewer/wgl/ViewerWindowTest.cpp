@@ -1,6 +1,8 @@
-// The viewer as a real Win32 child window with its WGL context: the frame it draws, read back;
-// following the form's size; the mouse as the system delivers it (posted messages).
+// The viewer as a real Win32 window with its WGL context (a child window of its own, or its form's
+// window where it fills the form): the frame it draws, read back; following the form's size; the
+// mouse as the system delivers it (posted messages).
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ namespace {
 class FrameProbe : public TViewerContent {
  public:
   int frames = 0;
+  HWND window = nullptr;  // the window the last frame was drawn into
   GLint viewport[4] = {};
   std::vector<GLubyte> pixels;  // RGBA rows, bottom to top
 
@@ -31,6 +34,7 @@ class FrameProbe : public TViewerContent {
     glClearColor(0.2f, 0.4f, 0.6f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     ++frames;
+    window = WindowFromDC(wglGetCurrentDC());
     glGetIntegerv(GL_VIEWPORT, viewport);
     pixels.assign(static_cast<std::size_t>(viewport[2]) * viewport[3] * 4, 0);
     glReadBuffer(GL_BACK);
@@ -138,6 +142,37 @@ TEST_F(ViewerOnAForm, PassesMouseButtonsMovesAndHeldKeysToItsHandlers) {
     DrainMessages();
     EXPECT_EQ(events, c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected});
     EXPECT_EQ(GetCapture() == window, c.captured);
+  }
+}
+
+// A viewer that fills its form draws into the form's own window, and the form's clicks are its;
+// one that covers only a part of the form draws into a window of its own.
+TEST(ViewerSurface, AViewerFillingItsFormDrawsIntoTheFormsWindow) {
+  Application().Initialize();
+  Application().SetErrorMessageBoxes(false);
+  const struct {
+    const char* what;
+    TBounds bounds;
+    bool intoForm;
+  } cases[] = {{"filling the form", {0, 0, 160, 120}, true}, {"a part of the form", {10, 10, 100, 80}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameProbe probe;
+    TForm form{40, 40, 160, 120, "viewer"};
+    form.SetBorderStyle(bsNone);
+    TGLViewer& viewer = *new TGLViewer(form, c.bounds, probe);
+    int clicks = 0;
+    viewer.OnMouseDown = [&](TMouseButton, TShiftState, int, int) { ++clicks; };
+    viewer.SetFrameRateCap(1);
+    form.Show();
+    ASSERT_TRUE(PumpUntil([&] { return probe.frames > 0; }));
+    EXPECT_EQ(probe.window, c.intoForm ? HandleOf(form) : HandleOf(viewer));
+    EXPECT_EQ(std::make_pair(viewer.Width(), viewer.Height()), std::make_pair(c.bounds.width, c.bounds.height));
+    EXPECT_TRUE(viewer.Visible());
+    PostMessageW(HandleOf(form), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(HandleOf(form), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    DrainMessages();
+    EXPECT_EQ(clicks, c.intoForm ? 1 : 0);
   }
 }
 
