@@ -180,6 +180,9 @@ class ViewerWindow : public NativeWindow {
   // A window shows when it and every window holding it are visible, and only then is it
   // painted: the first paint starts stepping, and a step that finds the window hidden stops it.
   void Paint() {
+    // Drawing into the form's window leaves the viewer's own window nothing to paint, but the
+    // system may still mark it for painting (Wine does, its empty region notwithstanding).
+    if (surface_ != Handle()) ValidateRect(Handle(), nullptr);
     PAINTSTRUCT paint{};
     BeginPaint(surface_, &paint);
     EndPaint(surface_, &paint);

@@ -166,6 +166,10 @@ TEST(ViewerSurface, AViewerFillingItsFormDrawsIntoTheFormsWindow) {
     viewer.SetFrameRateCap(1);
     form.Show();
     ASSERT_TRUE(PumpUntil([&] { return probe.frames > 0; }));
+    // At a frame a second, the messages waiting now are a frame's at most: no window is left
+    // asking to be painted again and again.
+    DrainMessages();
+    EXPECT_LT(probe.frames, 5);
     EXPECT_EQ(probe.window, c.intoForm ? HandleOf(form) : HandleOf(viewer));
     EXPECT_EQ(std::make_pair(viewer.Width(), viewer.Height()), std::make_pair(c.bounds.width, c.bounds.height));
     EXPECT_TRUE(viewer.Visible());
