@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/fonts/FontLookup.h"
 #include "platform/gl/OffscreenContext.h"
 #include "text/FontManager.h"
 
@@ -72,6 +73,11 @@ TEST_F(FontManager, ItsEndFreesTheListsAndTellsTheClients) {
 }
 
 TEST_F(FontManager, AFailedAcquisitionLeavesTheEntriesAsTheyWere) {
+  try {
+    FindFontFile("Velmora No Such Face", 0);
+    GTEST_SKIP() << "this system substitutes a face for a missing one (GDI does): no font is missing here";
+  } catch (const FontNotInstalledError&) {
+  }
   TFontManager manager;
   Client a, b;
   TFontEntry* kept = Acquire(manager, &a);
