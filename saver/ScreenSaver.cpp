@@ -56,10 +56,11 @@ bool TScreenSaver::FitIntoForeignWindow(unsigned long window) {
 
 namespace {
 
-// Why window cannot hold a preview; none when it may. Inside the desktop's own window the preview
-// would cover the screen with no key, click or host's going to end it; inside one of ours it would
-// hold itself.
+// Why window, which exists, cannot hold a preview; none when it may. Inside the desktop's own
+// window the preview would cover the screen with no key, click or host's going to end it; inside
+// one of ours it would hold itself.
 const char* PreviewHostRefusal(unsigned long window) {
+  if (!QueryForeignWindow(window)) return nullptr;  // no window: said below, where it is looked for
   if (window == DesktopWindowId()) return "is the desktop";
   if (OwnWindow(window)) return "is one of velmora's own";
   return nullptr;

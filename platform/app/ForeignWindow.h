@@ -16,7 +16,7 @@ struct ForeignWindowSize {
 std::optional<ForeignWindowSize> QueryForeignWindow(unsigned long id);
 // The window that holds the whole desktop (the root window of an X screen, the desktop window).
 unsigned long DesktopWindowId();
-// Whether id names a window of this process.
+// Whether id is one of this process's windows (on X: an id of this client's range).
 bool OwnWindow(unsigned long id);
 
 // How a command line names such a window here, for messages: "an X window id", "a window handle".

@@ -265,6 +265,15 @@ TEST_F(RunModes, PreviewOfNoWindowEndsWithAMessageNamingWhatWasGiven) {
     EXPECT_EQ(saver.WaitExit(10), c.status) << c.given << saver.Log();
     EXPECT_NE(saver.Log().find(c.message), std::string::npos) << c.given << saver.Log();
   }
+  // The root window is the desktop's own: a preview there would cover the screen, and nothing
+  // would end it.
+  std::string root = Shell("xwininfo -root | awk '/Window id/ { print $4 }'");
+  while (!root.empty() && root.back() == '\n') root.pop_back();
+  auto& saver = StartSaver({"/p", root});
+  EXPECT_EQ(saver.WaitExit(10), 1) << root << saver.Log();
+  EXPECT_NE(saver.Log().find("velmora: window " + root + " is the desktop: it cannot hold the preview"),
+            std::string::npos)
+      << saver.Log();
 }
 
 // Every run that needs a window says which program failed and what to do, and fails.
