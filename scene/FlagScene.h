@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "glscene/GLCamera.h"
 #include "glscene/GLMaterial.h"
@@ -65,7 +66,8 @@ class TFlagScene {
                                std::optional<double> textHeight,
                                const std::function<void(const std::exception&)>& reportTextError);
   // 50 stars, then 13 stripes, under STARS. A model file that cannot be loaded throws its load
-  // error (EFOpenError "File not found: ..." for a missing one); what was added stays.
+  // error (EFOpenError "File not found: ..." for a missing one; any other EMeshError's place
+  // begins with the file's path); what was added stays.
   void AddFlag(const std::string& modelFolder);
   // One star from starModel at (column * 1.1, row / 1.2, 0), scale 0.28, rolled 90 then
   // pitched 90.
@@ -86,6 +88,9 @@ class TFlagScene {
   // The window's width in pixels: the focal length follows it, keeping the angle of view.
   void Resize(int windowWidth);
 
+  // The material pictures that could not be loaded (their materials are untextured).
+  const std::vector<std::string>& UnloadedPictures() const { return unloadedPictures_; }
+
   int LastMouseX() const { return lastX_; }
   int LastMouseY() const { return lastY_; }
 
@@ -94,6 +99,7 @@ class TFlagScene {
   void SetUpNodes();
   void AddStripe(const std::string& modelFolder, int index, double y);
 
+  std::vector<std::string> unloadedPictures_;
   int lastX_ = 0;
   int lastY_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "platform/app/ProgramFolder.h"
@@ -34,6 +35,12 @@ void WriteSnapshot(const TRunOptions& options) {
   OffscreenGLContext context(options.snapshotWidth, options.snapshotHeight);
   const std::string folder = ProgramFolder();
   TFlagScene flag(folder);
+  // A picture of the saver without one of its materials would be a wrong picture.
+  if (!flag.UnloadedPictures().empty()) {
+    std::string names;
+    for (const std::string& name : flag.UnloadedPictures()) names += (names.empty() ? "" : ", ") + name;
+    throw std::runtime_error("no snapshot written: the scene needs " + names + " from " + folder);
+  }
   flag.Loaded();
   flag.CompleteFullScreenScene(folder, options.text, options.textSize,
                                [](const std::exception& error) { std::fprintf(stderr, "velmora: %s\n", error.what()); });
