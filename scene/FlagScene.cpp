@@ -238,7 +238,7 @@ void TFlagScene::AddStripe(const std::string& modelFolder, int index, double y) 
 
 // The stored text is UTF-8; the glyph lists take one byte a character.
 void TFlagScene::ShowUserText(const std::string& storedText) {
-  TextUser.SetText("          " + Utf8ToWindows1252(TrimText(storedText)));
+  TextUser.SetText("          " + Utf8ToWindows1252(TrimText(storedText)).substr(0, kMaxShownTextCharacters));
 }
 
 // --- the window's events

@@ -7,6 +7,7 @@
 //
 // Construction leaves every node in the loading state (angle setters only store); Loaded() ends
 // it. Throws FontNotInstalledError when the clock's font is missing.
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -22,6 +23,11 @@
 #include "text/GLHUDText.h"
 #include "text/GLSpaceText.h"
 #include "text/GLWindowsBitmapFont.h"
+
+// The most characters of the user's text the scene draws: a line of lettering across the screen
+// holds far fewer, and a text of any length must neither slow the frames nor delay the end of a
+// run. The settings keep the whole text.
+inline constexpr std::size_t kMaxShownTextCharacters = 500;
 
 // The model files, in the program's folder.
 inline constexpr const char* kStarModelFile = "velmoras.3ds";
@@ -72,7 +78,8 @@ class TFlagScene {
   // One star from starModel at (column * 1.1, row / 1.2, 0), scale 0.28, rolled 90 then
   // pitched 90.
   void AddStar(TModelFileBytes& starModel, long double column, long double row);
-  // The user's UTF-8 text, trimmed, after ten spaces, as Windows-1252 codes.
+  // The user's UTF-8 text, trimmed, at most its first kMaxShownTextCharacters, after ten spaces, as
+  // Windows-1252 codes.
   void ShowUserText(const std::string& storedText);
 
   // --- the window's events

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <set>
 #include <string>
@@ -113,6 +114,37 @@ TEST_F(HostedRuns, EachTerminationSignalEndsTheRunCleanlyWithinASecond) {
     ASSERT_TRUE(DrawsInto(host, 150, 100)) << strsignal(signal) << saver.Log();
     kill(saver.Pid(), signal);
     EXPECT_EQ(saver.WaitExit(1.0), 0) << strsignal(signal) << saver.Log();
+  }
+}
+
+// A stop request is honoured within a second whatever the run is doing: building its scene,
+// making its GL context, drawing its first frames, with the stored text at its longest.
+TEST_F(HostedRuns, AStopRequestAtAnyMomentOfTheStartEndsTheRunWithinASecond) {
+  constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+  constexpr int kRunsPerText = 25;
+  const std::string longText(1 << 20, 'w');
+  std::mt19937 random(26);
+  std::uniform_int_distribution<int> moment(0, 2000);
+  const Host host = MakeHost(160, 120);
+  for (const bool storedLongText : {false, true}) {
+    if (storedLongText) WriteSettings("[Software\\Drennick]\nText=" + longText + "\n");
+    double slowest = 0;
+    for (int run = 0; run < kRunsPerText; ++run) {
+      auto& saver = StartSaver({"--window-id", std::to_string(host.id)});
+      const int delayMs = moment(random);
+      const int signal = kSignals[run % 3];
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      const auto sent = std::chrono::steady_clock::now();
+      kill(saver.Pid(), signal);
+      const std::optional<int> status = saver.WaitExit(10);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+      slowest = std::max(slowest, seconds);
+      EXPECT_EQ(status, 0) << strsignal(signal) << " after " << delayMs << " ms\n" << saver.Log();
+      EXPECT_LE(seconds, 1.0) << strsignal(signal) << " after " << delayMs << " ms took " << seconds << " s"
+                              << (storedLongText ? " with a 1 MB stored text" : "");
+    }
+    std::printf("%d stop requests %s: the slowest ended its run in %.2f s\n", kRunsPerText,
+                storedLongText ? "with a 1 MB stored text" : "with no stored text", slowest);
   }
 }
 
@@ -241,6 +273,7 @@ const char* Name(HostEnd end) {
 
 class HostGoingRuns : public HostedRuns {
  protected:
+  static constexpr double kExitSeconds = VELMORA_HOST_GONE_EXIT_SECONDS;
   struct Trial {
     Host host;
     Process* saver;
@@ -263,10 +296,10 @@ class HostGoingRuns : public HostedRuns {
   // (ended by a signal, or with a sanitizer's report), or still running five seconds after.
   void Judge(const Trial& trial, int& crashed, int& leftOver) {
     Process& saver = *trial.saver;
-    const std::optional<int> status = saver.WaitExit(1.0);
+    const std::optional<int> status = saver.WaitExit(kExitSeconds);
     if (!status) {
-      ADD_FAILURE() << trial.what << "still running a second after its window went\n" << saver.Log();
-      if (!saver.WaitExit(4.0)) {
+      ADD_FAILURE() << trial.what << "still running " << kExitSeconds << " s after its window went\n" << saver.Log();
+      if (!saver.WaitExit(5 - kExitSeconds)) {
         ++leftOver;
         kill(saver.Pid(), SIGKILL);
         saver.WaitExit(5);
@@ -330,6 +363,16 @@ TEST_F(HostGoingRuns, ARunWhoseHostWindowGoesAtAnyMomentEndsWithinASecondWithout
   if (!UnderWindowManager()) {
     EXPECT_EQ(maps, runs);
   }
+}
+
+// The sanitizer pass runs these moments with its own build of the program, where a memory error
+// on the way out ends the run with a report: before the first frame, while the scene is built,
+// around the first frame, and while frames go on.
+TEST_F(HostGoingRuns, AtAHandfulOfMomentsNoRunTouchesMemoryItDoesNotOwn) {
+  int runs = 0, crashed = 0, leftOver = 0;
+  Sweep({0, 150, 400, 700, 1000, 1300}, runs, crashed, leftOver);
+  EXPECT_EQ(crashed, 0);
+  EXPECT_EQ(leftOver, 0);
 }
 
 // --- the real XScreenSaver daemon

@@ -54,8 +54,12 @@ void TApplication::Initialize() {
   fl_message_title_default(kTitle);
 }
 
+// A request to end that came while the forms were being made (a signal, seen through the event
+// loop) is taken before the main form is shown: making its GL context and drawing its first frame
+// would keep the request waiting. Nothing is shown yet, so the check draws nothing.
 void TApplication::Run() {
   TForm* main = MainForm();
+  if (!terminated_) Fl::check();
   if (terminated_ || main == nullptr) return;
   main->Show();
   while (!terminated_ && main->Showing()) Fl::wait();
