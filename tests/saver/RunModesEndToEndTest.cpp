@@ -123,6 +123,8 @@ TEST_F(RunModes, ASecondFullScreenRunEndsAndLeavesTheFirstAlone) {
   ASSERT_NE(window, 0u) << first.Log();
   auto& second = StartSaver({"/s"});
   EXPECT_EQ(second.WaitExit(10), 0) << second.Log();
+  EXPECT_NE(second.Log().find("velmora: another full-screen run is already running"), std::string::npos)
+      << second.Log();
   Settle();
   EXPECT_TRUE(first.Running());
   EXPECT_EQ(WaitForWindow(kMainCaption, 1), window);
