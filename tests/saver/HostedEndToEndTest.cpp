@@ -139,7 +139,9 @@ TEST_F(HostedRuns, AStopRequestAtAnyMomentOfTheStartEndsTheRunWithinASecond) {
       const std::optional<int> status = saver.WaitExit(10);
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
       slowest = std::max(slowest, seconds);
-      EXPECT_EQ(status, 0) << strsignal(signal) << " after " << delayMs << " ms\n" << saver.Log();
+      // A signal that comes before the program has set up its own handling ends it the system's way.
+      EXPECT_TRUE(status == 0 || status == 128 + signal)
+          << strsignal(signal) << " after " << delayMs << " ms: status " << status.value_or(-1) << "\n" << saver.Log();
       EXPECT_LE(seconds, 1.0) << strsignal(signal) << " after " << delayMs << " ms took " << seconds << " s"
                               << (storedLongText ? " with a 1 MB stored text" : "");
     }
