@@ -30,8 +30,10 @@ void StepTo(TGLCadencer& cadencer, double time) {
 
 }  // namespace
 
-// The context comes first: it is current while the scene loads its textures and draws.
+// A target that cannot be written fails the run first, before the long part, the rendering. The
+// context comes next: it is current while the scene loads its textures and draws.
 void WriteSnapshot(const TRunOptions& options) {
+  CheckWritableTarget(*options.snapshotFile);
   OffscreenGLContext context(options.snapshotWidth, options.snapshotHeight);
   const std::string folder = ProgramFolder();
   TFlagScene flag(folder);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,8 +42,7 @@ class SnapshotFiles : public ::testing::Test {
     argv.push_back(program);
     argv.push_back("--snapshot");
     argv.push_back(target);
-    argv.push_back("--size");
-    argv.push_back("64x48");
+    for (const std::string& word : options_) argv.push_back(word);
     const std::string logFile = Path("run.log");
     fs::remove(logFile);
     std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + Path("home"),
@@ -66,6 +66,7 @@ class SnapshotFiles : public ::testing::Test {
   }
 
   test_support::ScopedTempFolder folder_{"velmora-snapshot-files"};
+  std::vector<std::string> options_{"--size", "64x48"};
   std::string log_;
 };
 
@@ -121,6 +122,22 @@ TEST_F(SnapshotFiles, AReadOnlyFileOrFolderKeepsWhatItHeld) {
 
   EXPECT_EQ(Snapshot(Path("read-only.png"), runAs), 1) << log_;
   EXPECT_NE(log_.find(Path("read-only.png") + ": is read-only; it was left alone"), std::string::npos) << log_;
+  EXPECT_EQ(Text(Path("read-only.png")), "the user's picture");
+}
+
+// The largest still a day after the start takes many seconds to render; a target that cannot be
+// written is refused before any of it.
+TEST_F(SnapshotFiles, ATargetThatCannotBeWrittenIsRefusedBeforeTheRendering) {
+  std::ofstream(Path("read-only.png")) << "the user's picture";
+  chmod(Path("read-only.png").c_str(), 0444);
+  options_ = {"--size", "8192x8192", "--time", "86400"};
+  for (const std::string& target : {Path("read-only.png"), Path("fifo")}) {
+    if (target == Path("fifo")) mkfifo(target.c_str(), 0600);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Snapshot(target), 1) << log_;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 3) << target << " was refused only after the rendering";
+  }
   EXPECT_EQ(Text(Path("read-only.png")), "the user's picture");
 }
 
