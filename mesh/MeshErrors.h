@@ -19,6 +19,13 @@ class EMeshError : public std::runtime_error {
   std::string place_;
 };
 
+// The message as a front end shows it: what(), and the place on a second line when there is one.
+inline std::string MessageWithPlace(const std::exception& error) {
+  const auto* meshError = dynamic_cast<const EMeshError*>(&error);
+  if (meshError == nullptr || meshError->Place().empty()) return error.what();
+  return std::string(error.what()) + "\n" + meshError->Place();
+}
+
 // A file whose extension no registered format claims.
 class EInvalidVectorFile : public EMeshError {
  public:

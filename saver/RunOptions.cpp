@@ -48,6 +48,14 @@ void ParseSnapshotSize(const std::string& text, TRunOptions& options) {
 
 // A snapshot steps its frame driver 60 times a second up to the time: a day is a few seconds'
 // work, a larger number would be hours of it.
+// The still is a PNG file; "-" would be a file named "-" that the user meant as standard output.
+std::string ParseSnapshotFile(const std::string& text) {
+  if (text.empty() || text == "-") {
+    throw ERunOptionsError("--snapshot wants the name of a PNG file to write, got \"" + text + "\"");
+  }
+  return text;
+}
+
 double ParseSeconds(const std::string& text) {
   char extra = 0;
   double seconds = 0;
@@ -91,7 +99,7 @@ const OptionWord kOptionWords[] = {
     {"--text-size", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.textSize = ParseTextSize(value); }},
     {"--max-fps", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.maxFps = ParseFrameRate(value); }},
     {"--fps", false, [](TRunOptions& o, const std::string&, const std::string&) { o.showFps = true; }},
-    {"--snapshot", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.snapshotFile = value; }},
+    {"--snapshot", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.snapshotFile = ParseSnapshotFile(value); }},
     {"--size", true, [](TRunOptions& o, const std::string&, const std::string& value) { ParseSnapshotSize(value, o); }},
     {"--time", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.snapshotTime = ParseSeconds(value); }},
     {"--clock", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.snapshotClock = value; }},
@@ -130,6 +138,10 @@ TRunOptions ParseRunOptions(const std::vector<std::string>& args) {
       static const std::string kNoValue;
       option->apply(options, word, option->wantsValue ? ValueOf(args, i) : kNoValue);
     }
+  }
+  // A snapshot is a run of its own: a run mode or a second file name beside it was a mistake.
+  if (options.snapshotFile && !options.rest.empty()) {
+    throw ERunOptionsError("--snapshot takes no other words, got \"" + options.rest.front() + "\"");
   }
   return options;
 }

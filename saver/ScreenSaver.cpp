@@ -133,6 +133,8 @@ void TScreenSaver::RunFullScreen() {
   try {
     lock_ = TSingleInstanceLock::TryAcquire(kScreenSaverLockName);
     if (!lock_) {
+      std::fprintf(stderr, "velmora: another full-screen run is already running (it holds %s); this one ends\n",
+                   kScreenSaverLockName);
       Application().Terminate();
       return;
     }

@@ -9,6 +9,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Console.h"
 #include "platform/app/ForeignWindow.h"
+#include "mesh/MeshErrors.h"
 #include "platform/app/TerminationSignals.h"
 #include "saver/HostedRun.h"
 #include "saver/RunOptions.h"
@@ -59,7 +60,7 @@ int RunSnapshot(const TRunOptions& options) {
   try {
     WriteSnapshot(options);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "velmora: %s\n", error.what());
+    std::fprintf(stderr, "velmora: %s\n", MessageWithPlace(error).c_str());
     return 1;
   }
   return 0;

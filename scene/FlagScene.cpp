@@ -8,6 +8,7 @@
 #include "assets/Assets.h"
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLActor.h"
+#include "mesh/MeshErrors.h"
 #include "platform/app/ProgramFolder.h"
 #include "platform/fonts/Windows1252.h"
 #include "platform/locale/TimeSeparator.h"
@@ -118,10 +119,11 @@ void TFlagScene::SetUpBuffer(TGLSceneBuffer& buffer) {
 namespace {
 
 TGLLibMaterial& AddSphereMapped(TGLMaterialLibrary& library, const char* name, const std::string& pictureFolder,
-                                const char* pictureName) {
+                                const char* pictureName, std::vector<std::string>& unloaded) {
   TGLLibMaterial& material = library.Add(name);
   Image picture = LoadPicture(pictureFolder, pictureName);
-  if (!picture.pixels.empty()) material.Material.Texture.SetImage(std::make_shared<const Image>(std::move(picture)));
+  if (picture.pixels.empty()) unloaded.emplace_back(pictureName);
+  else material.Material.Texture.SetImage(std::make_shared<const Image>(std::move(picture)));
   material.Material.Texture.Disabled = false;
   material.Material.Texture.MappingMode = tmmSphere;
   return material;
@@ -138,10 +140,11 @@ void SetFace(TGLFaceProperties& face, const TColorVector& ambient, const TColorV
 }  // namespace
 
 void TFlagScene::SetUpMaterials(const std::string& pictureFolder) {
-  AddSphereMapped(GLMaterialLibrary1, "Gold_Gold", pictureFolder, "gold-gold.jpg");
-  AddSphereMapped(GLMaterialLibrary1, "Gold_Red", pictureFolder, "gold-red.jpg");
+  AddSphereMapped(GLMaterialLibrary1, "Gold_Gold", pictureFolder, "gold-gold.jpg", unloadedPictures_);
+  AddSphereMapped(GLMaterialLibrary1, "Gold_Red", pictureFolder, "gold-red.jpg", unloadedPictures_);
 
-  TGLMaterial& gray = AddSphereMapped(GLMaterialLibrary1, "Gold_Gray", pictureFolder, "gold-gray.jpg").Material;
+  TGLMaterial& gray =
+      AddSphereMapped(GLMaterialLibrary1, "Gold_Gray", pictureFolder, "gold-gray.jpg", unloadedPictures_).Material;
   gray.BlendingMode = bmAdditive;
   gray.Texture.TextureMode = tmBlend;
   gray.Texture.EnvColor = {0, 0, 0, 0};
@@ -151,7 +154,8 @@ void TFlagScene::SetUpMaterials(const std::string& pictureFolder) {
   SetFace(gray.BackProperties, {0.443137f, 0.419608f, 0.427451f, 0.794f}, {0.435294f, 0.427451f, 0.443137f, 0.77f},
           {0.435294f, 0.411765f, 0.419608f, 0.444f}, {0.47451f, 0.396078f, 0.458824f, 0.46f});
 
-  TGLMaterial& text = AddSphereMapped(GLMaterialLibrary1, "TextGold", pictureFolder, "text-gold.jpg").Material;
+  TGLMaterial& text =
+      AddSphereMapped(GLMaterialLibrary1, "TextGold", pictureFolder, "text-gold.jpg", unloadedPictures_).Material;
   text.BlendingMode = bmAdditive;
   text.FrontProperties.Emission.SetColor({0, 0, 0, 0.96f});
   SetFace(text.BackProperties, {0.2f, 0.2f, 0.2f, 0.46f}, {0.8f, 0.8f, 0.8f, 0.929f}, {0, 0, 0, 0.937f},
@@ -173,13 +177,36 @@ void TFlagScene::CompleteFullScreenScene(const std::string& modelFolder, const s
   }
 }
 
-void TFlagScene::AddFlag(const std::string& modelFolder) {
-  TModelFileBytes starModel(PathInFolder(modelFolder, kStarModelFile));
-  for (int c = 0; c <= 5; ++c) {
-    for (int r = 2; r <= 6; ++r) AddStar(starModel, c, r);
-    if (c < 5)
-      for (long double r = 2.5L; r <= 5.5L; r += 1) AddStar(starModel, c + 0.5L, r);
+namespace {
+
+// A reader's error tells what is wrong and where in the file; the user also needs to know which
+// file. A file that is not there already says its path.
+template <class Load>
+void NamingTheFile(const std::string& path, Load load) {
+  try {
+    load();
+  } catch (const EFOpenError&) {
+    throw;
+  } catch (EMeshError& error) {
+    if (error.Place().find(path) == std::string::npos) {
+      error.SetPlace(error.Place().empty() ? path : path + ", " + error.Place());
+    }
+    throw;
   }
+}
+
+}  // namespace
+
+void TFlagScene::AddFlag(const std::string& modelFolder) {
+  const std::string starPath = PathInFolder(modelFolder, kStarModelFile);
+  NamingTheFile(starPath, [&] {
+    TModelFileBytes starModel(starPath);
+    for (int c = 0; c <= 5; ++c) {
+      for (int r = 2; r <= 6; ++r) AddStar(starModel, c, r);
+      if (c < 5)
+        for (long double r = 2.5L; r <= 5.5L; r += 1) AddStar(starModel, c + 0.5L, r);
+    }
+  });
   double y = 5.0;
   for (int i = 1; i <= 13; ++i) {
     AddStripe(modelFolder, i, y);
@@ -204,14 +231,15 @@ void TFlagScene::AddStar(TModelFileBytes& starModel, long double column, long do
 void TFlagScene::AddStripe(const std::string& modelFolder, int index, double y) {
   auto& stripe = STARS.AddNewChild<TGLActor>();
   stripe.Material.SetMaterialLibrary(&GLMaterialLibrary1);
-  stripe.LoadMeshFile(PathInFolder(modelFolder, index <= 6 ? kShortStripeFile : kLongStripeFile));
+  const std::string path = PathInFolder(modelFolder, index <= 6 ? kShortStripeFile : kLongStripeFile);
+  NamingTheFile(path, [&] { stripe.LoadMeshFile(path); });
   stripe.Material.SetLibMaterialName(index % 2 == 1 ? "Gold_Red" : "Gold_Gray");
   stripe.SetPosition({15, static_cast<float>(y), -1});
 }
 
 // The stored text is UTF-8; the glyph lists take one byte a character.
 void TFlagScene::ShowUserText(const std::string& storedText) {
-  TextUser.SetText("          " + Utf8ToWindows1252(TrimText(storedText)));
+  TextUser.SetText("          " + Utf8ToWindows1252(TrimText(storedText)).substr(0, kMaxShownTextCharacters));
 }
 
 // --- the window's events

@@ -7,10 +7,12 @@
 //
 // Construction leaves every node in the loading state (angle setters only store); Loaded() ends
 // it. Throws FontNotInstalledError when the clock's font is missing.
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "glscene/GLCamera.h"
 #include "glscene/GLMaterial.h"
@@ -21,6 +23,11 @@
 #include "text/GLHUDText.h"
 #include "text/GLSpaceText.h"
 #include "text/GLWindowsBitmapFont.h"
+
+// The most characters of the user's text the scene draws: a line of lettering across the screen
+// holds far fewer, and a text of any length must neither slow the frames nor delay the end of a
+// run. The settings keep the whole text.
+inline constexpr std::size_t kMaxShownTextCharacters = 500;
 
 // The model files, in the program's folder.
 inline constexpr const char* kStarModelFile = "velmoras.3ds";
@@ -65,12 +72,14 @@ class TFlagScene {
                                std::optional<double> textHeight,
                                const std::function<void(const std::exception&)>& reportTextError);
   // 50 stars, then 13 stripes, under STARS. A model file that cannot be loaded throws its load
-  // error (EFOpenError "File not found: ..." for a missing one); what was added stays.
+  // error (EFOpenError "File not found: ..." for a missing one; any other EMeshError's place
+  // begins with the file's path); what was added stays.
   void AddFlag(const std::string& modelFolder);
   // One star from starModel at (column * 1.1, row / 1.2, 0), scale 0.28, rolled 90 then
   // pitched 90.
   void AddStar(TModelFileBytes& starModel, long double column, long double row);
-  // The user's UTF-8 text, trimmed, after ten spaces, as Windows-1252 codes.
+  // The user's UTF-8 text, trimmed, at most its first kMaxShownTextCharacters, after ten spaces, as
+  // Windows-1252 codes.
   void ShowUserText(const std::string& storedText);
 
   // --- the window's events
@@ -86,6 +95,9 @@ class TFlagScene {
   // The window's width in pixels: the focal length follows it, keeping the angle of view.
   void Resize(int windowWidth);
 
+  // The material pictures that could not be loaded (their materials are untextured).
+  const std::vector<std::string>& UnloadedPictures() const { return unloadedPictures_; }
+
   int LastMouseX() const { return lastX_; }
   int LastMouseY() const { return lastY_; }
 
@@ -94,6 +106,7 @@ class TFlagScene {
   void SetUpNodes();
   void AddStripe(const std::string& modelFolder, int index, double y);
 
+  std::vector<std::string> unloadedPictures_;
   int lastX_ = 0;
   int lastY_ = 0;
 };

@@ -1,6 +1,9 @@
 #include "scene/MainForm.h"
 
+#include <stdexcept>
+
 #include "assets/Assets.h"
+#include "mesh/MeshErrors.h"
 #include "platform/app/Application.h"
 #include "platform/app/ProgramFolder.h"
 #include "settings/FormConfig.h"
@@ -53,8 +56,12 @@ void TForm1::FormCreate() {
     ImageConfig->SetVisible(true);
     return;
   }
-  Scene1.CompleteFullScreenScene(ProgramFolder(), run_.text, run_.textSize,
-                                 [](const std::exception& error) { Application().ShowException(error); });
+  try {
+    Scene1.CompleteFullScreenScene(ProgramFolder(), run_.text, run_.textSize,
+                                   [](const std::exception& error) { Application().ShowException(error); });
+  } catch (const EMeshError& error) {
+    throw std::runtime_error(MessageWithPlace(error));
+  }
   SceneViewer1->SetVisible(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "platform/app/ProgramFolder.h"
@@ -29,11 +30,19 @@ void StepTo(TGLCadencer& cadencer, double time) {
 
 }  // namespace
 
-// The context comes first: it is current while the scene loads its textures and draws.
+// A target that cannot be written fails the run first, before the long part, the rendering. The
+// context comes next: it is current while the scene loads its textures and draws.
 void WriteSnapshot(const TRunOptions& options) {
+  CheckWritableTarget(*options.snapshotFile);
   OffscreenGLContext context(options.snapshotWidth, options.snapshotHeight);
   const std::string folder = ProgramFolder();
   TFlagScene flag(folder);
+  // A picture of the saver without one of its materials would be a wrong picture.
+  if (!flag.UnloadedPictures().empty()) {
+    std::string names;
+    for (const std::string& name : flag.UnloadedPictures()) names += (names.empty() ? "" : ", ") + name;
+    throw std::runtime_error("no snapshot written: the scene needs " + names + " from " + folder);
+  }
   flag.Loaded();
   flag.CompleteFullScreenScene(folder, options.text, options.textSize,
                                [](const std::exception& error) { std::fprintf(stderr, "velmora: %s\n", error.what()); });

@@ -55,3 +55,7 @@ Image ReadPngFile(const std::string& path);
 Image ReadPngMemory(const std::uint8_t* data, std::size_t size, const std::string& sourceName);
 // image.channels must be 1, 3 or 4.
 void WritePngFile(const std::string& path, const Image& image);
+// Throws the ImageError a write of path would throw for the target itself (not a regular file,
+// read-only, a folder where no file can be made), leaving nothing behind: for a caller that has
+// long work to do before it writes.
+void CheckWritableTarget(const std::string& path);

@@ -122,6 +122,9 @@ void OutputFile::Commit() {
 
 }  // namespace image_io
 
+// The probe's temporary goes with it.
+void CheckWritableTarget(const std::string& path) { image_io::OutputFile probe(path); }
+
 Image WithoutAlpha(const Image& rgba) {
   Image rgb{rgba.width, rgba.height, 3, {}};
   rgb.pixels.reserve(rgba.pixels.size() / 4 * 3);

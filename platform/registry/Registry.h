@@ -13,7 +13,8 @@
 // writes (Text=go:team, Text=C:\path) is a string.
 //
 // The file is $XDG_CONFIG_HOME/velmora/registry.ini (XDG_CONFIG_HOME unset or relative:
-// $HOME/.config). Every change is written at once and atomically (temp file + rename), keeping
+// $HOME/.config; HOME unset too: the home folder the user database gives; none there either: no
+// file at all, said once on stderr, and nothing is read or saved). Every change is written at once and atomically (temp file + rename), keeping
 // the groups, keys and comments it does not touch; a link to the user's own file is written
 // through, and a read-only file is not written at all. A file that does not parse reads as
 // empty, with one line on stderr, and stays as it is until a value is written: then it is moved
@@ -33,8 +34,9 @@ class ERegistryException : public std::runtime_error {
 // A value as a store holds it: text (UTF-8) or a 32-bit integer.
 using TRegistryValue = std::variant<std::string, std::int32_t>;
 
-// Where the store lives for the present environment: on Linux the key file, on Windows the key
-// under HKEY_CURRENT_USER that key paths are opened in ("": HKEY_CURRENT_USER itself).
+// Where the store lives for the present environment: on Linux the key file ("": there is no home
+// folder to keep it in), on Windows the key under HKEY_CURRENT_USER that key paths are opened in
+// ("": HKEY_CURRENT_USER itself).
 std::string RegistryStorePath();
 
 // One open key at a time, like the forms library's registry object. Not shared between threads.

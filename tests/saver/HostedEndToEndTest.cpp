@@ -10,11 +10,14 @@
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <set>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "EndToEnd.h"
@@ -55,20 +58,25 @@ class HostedRuns : public SaverTest {
   struct Host {
     Process* process;
     unsigned long id;
+    unsigned long parent;  // the top-level window it is nested in; 0: it is a top-level window
   };
-  // A plain window of another program, as a settings program's preview pane.
-  Host MakeHost(int width, int height) {
-    Process& process = StartProgram({X11PROBE_BINARY, "window", std::to_string(width), std::to_string(height)},
-                                    "host-" + std::to_string(++hosts_) + ".log");
-    unsigned long id = 0;
+  // A plain window of another program, as a settings program's preview pane; nested: inside a
+  // top-level window of the same program.
+  Host MakeHost(int width, int height, bool nested = false) {
+    std::vector<std::string> argv{X11PROBE_BINARY, "window", std::to_string(width), std::to_string(height)};
+    if (nested) argv.push_back("nested");
+    Process& process = StartProgram(argv, "host-" + std::to_string(++hosts_) + ".log");
+    Host host{&process, 0, 0};
     Eventually([&] {
-      const std::string log = process.Log();
-      if (log.find('\n') == std::string::npos) return false;
-      id = std::stoul(log.substr(0, log.find('\n')));
+      std::istringstream log(process.Log());
+      std::string line;
+      if (!std::getline(log, line) || log.eof()) return false;
+      std::istringstream(line) >> host.id >> host.parent;
       return true;
     });
-    return {&process, id};
+    return host;
   }
+  void DestroyWindow(unsigned long window) { Shell(std::string(X11PROBE_BINARY) + " destroy " + std::to_string(window)); }
   bool DrawsInto(const Host& host, int width, int height, double seconds = 5) {
     return Eventually([&] { return ShowsDrawing(Shot(host.id), width, height); }, seconds);
   }
@@ -106,6 +114,39 @@ TEST_F(HostedRuns, EachTerminationSignalEndsTheRunCleanlyWithinASecond) {
     ASSERT_TRUE(DrawsInto(host, 150, 100)) << strsignal(signal) << saver.Log();
     kill(saver.Pid(), signal);
     EXPECT_EQ(saver.WaitExit(1.0), 0) << strsignal(signal) << saver.Log();
+  }
+}
+
+// A stop request is honoured within a second whatever the run is doing: building its scene,
+// making its GL context, drawing its first frames, with the stored text at its longest.
+TEST_F(HostedRuns, AStopRequestAtAnyMomentOfTheStartEndsTheRunWithinASecond) {
+  constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+  constexpr int kRunsPerText = 25;
+  const std::string longText(1 << 20, 'w');
+  std::mt19937 random(26);
+  std::uniform_int_distribution<int> moment(0, 2000);
+  const Host host = MakeHost(160, 120);
+  for (const bool storedLongText : {false, true}) {
+    if (storedLongText) WriteSettings("[Software\\Drennick]\nText=" + longText + "\n");
+    double slowest = 0;
+    for (int run = 0; run < kRunsPerText; ++run) {
+      auto& saver = StartSaver({"--window-id", std::to_string(host.id)});
+      const int delayMs = moment(random);
+      const int signal = kSignals[run % 3];
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      const auto sent = std::chrono::steady_clock::now();
+      kill(saver.Pid(), signal);
+      const std::optional<int> status = saver.WaitExit(10);
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+      slowest = std::max(slowest, seconds);
+      // A signal that comes before the program has set up its own handling ends it the system's way.
+      EXPECT_TRUE(status == 0 || status == 128 + signal)
+          << strsignal(signal) << " after " << delayMs << " ms: status " << status.value_or(-1) << "\n" << saver.Log();
+      EXPECT_LE(seconds, 1.0) << strsignal(signal) << " after " << delayMs << " ms took " << seconds << " s"
+                              << (storedLongText ? " with a 1 MB stored text" : "");
+    }
+    std::printf("%d stop requests %s: the slowest ended its run in %.2f s\n", kRunsPerText,
+                storedLongText ? "with a 1 MB stored text" : "with no stored text", slowest);
   }
 }
 
@@ -219,37 +260,101 @@ TEST_F(HostedRuns, AHostWindowThatIsNotAWindowIdIsAnError) {
   EXPECT_NE(gone.Log().find("no window 0x3ffffe to draw into"), std::string::npos) << gone.Log();
 }
 
-// Hosts start and stop savers fast: the window a hosted or preview run draws into may be gone
-// before, during or after the run puts its own window inside it.
-TEST_F(HostedRuns, ARunWhoseHostWindowGoesAtAnyMomentEndsWithinASecondWithoutAWindowOfItsOwn) {
-  Process& watcher = StartProgram({X11PROBE_BINARY, "watch-maps"}, "maps.log");
-  ASSERT_TRUE(Eventually([&] { return watcher.Log().find("ready\n") != std::string::npos; })) << watcher.Log();
-  constexpr int kRuns = 101;
-  int leftOver = 0;
-  for (int run = 0; run < kRuns; ++run) {
-    const auto delay = std::chrono::milliseconds(2 * run);
-    const Host host = MakeHost(160, 120);
-    ASSERT_NE(host.id, 0u);
-    const std::string id = std::to_string(host.id);
-    const std::vector<std::string> args =
-        run % 2 == 0 ? std::vector<std::string>{"--window-id", id} : std::vector<std::string>{"/p", id};
-    auto& saver = StartSaver(args);
-    std::this_thread::sleep_for(delay);
-    kill(host.process->Pid(), SIGKILL);  // its windows go with it
-    const std::string what = args[0] + " after " + std::to_string(delay.count()) + " ms: ";
-    if (!saver.WaitExit(1.0)) {
-      ++leftOver;
-      ADD_FAILURE() << what << "still running a second after its window went\n" << saver.Log();
-      kill(saver.Pid(), SIGKILL);
-      saver.WaitExit(5);
-    }
-    for (const char* raw : {"XRequest", "BadWindow", "BadDrawable", "GLXBad"}) {
-      EXPECT_EQ(saver.Log().find(raw), std::string::npos) << what << "an X error printed raw\n" << saver.Log();
+// How a host's window goes: the host destroys it, or the window it sits in, or the host's
+// connection to the X server closes (a host killed or crashed), which takes all its windows.
+enum class HostEnd { WindowDestroyed, ParentDestroyed, ConnectionClosed };
+
+const char* Name(HostEnd end) {
+  switch (end) {
+    case HostEnd::WindowDestroyed: return "host window destroyed";
+    case HostEnd::ParentDestroyed: return "its parent destroyed";
+    case HostEnd::ConnectionClosed: return "host's connection closed";
+  }
+  return "";
+}
+
+class HostGoingRuns : public HostedRuns {
+ protected:
+  static constexpr double kExitSeconds = VELMORA_HOST_GONE_EXIT_SECONDS;
+  struct Trial {
+    Host host;
+    Process* saver;
+    std::string what;
+  };
+  Trial Start(const std::string& mode, HostEnd end, int delayMs) {
+    const Host host = MakeHost(160, 120, end == HostEnd::ParentDestroyed);
+    Process& saver = StartSaver({mode, std::to_string(host.id)});
+    return {host, &saver, mode + ", " + Name(end) + " after " + std::to_string(delayMs) + " ms: "};
+  }
+  void End(const Trial& trial, HostEnd end) {
+    switch (end) {
+      case HostEnd::WindowDestroyed: DestroyWindow(trial.host.id); break;
+      case HostEnd::ParentDestroyed: DestroyWindow(trial.host.parent); break;
+      case HostEnd::ConnectionClosed: kill(trial.host.process->Pid(), SIGKILL); break;
     }
   }
+  // A run ends within a second of its window going, with status 0 (1 when the window was gone
+  // before the run found it, saying so) and no X error printed raw. Counts what did not: crashed
+  // (ended by a signal, or with a sanitizer's report), or still running five seconds after.
+  void Judge(const Trial& trial, int& crashed, int& leftOver) {
+    Process& saver = *trial.saver;
+    const std::optional<int> status = saver.WaitExit(kExitSeconds);
+    if (!status) {
+      ADD_FAILURE() << trial.what << "still running " << kExitSeconds << " s after its window went\n" << saver.Log();
+      if (!saver.WaitExit(5 - kExitSeconds)) {
+        ++leftOver;
+        kill(saver.Pid(), SIGKILL);
+        saver.WaitExit(5);
+      }
+    } else if (*status >= 128 || saver.Log().find("Sanitizer") != std::string::npos) {
+      ++crashed;
+      ADD_FAILURE() << trial.what << "crashed with status " << *status << "\n" << saver.Log();
+    } else if (*status != 0) {
+      EXPECT_TRUE(*status == 1 && saver.Log().find("velmora: no window ") != std::string::npos)
+          << trial.what << "ended with status " << *status << "\n" << saver.Log();
+    }
+    for (const char* raw : {"XRequest", "BadWindow", "BadDrawable", "GLXBad"}) {
+      EXPECT_EQ(saver.Log().find(raw), std::string::npos) << trial.what << "printed " << raw << "\n" << saver.Log();
+    }
+    kill(trial.host.process->Pid(), SIGKILL);
+    trial.host.process->WaitExit(5);
+  }
+  // Each round starts a run for every way of ending at once, each in a host window of its own, and
+  // ends all their hosts delayMs later.
+  void Sweep(const std::vector<int>& delaysMs, int& runs, int& crashed, int& leftOver) {
+    constexpr HostEnd kEnds[] = {HostEnd::WindowDestroyed, HostEnd::ParentDestroyed, HostEnd::ConnectionClosed};
+    for (std::size_t round = 0; round < delaysMs.size(); ++round) {
+      const int delayMs = delaysMs[round];
+      std::vector<std::pair<Trial, HostEnd>> trials;
+      for (const HostEnd end : kEnds) trials.emplace_back(Start("--window-id", end, delayMs), end);
+      // A preview draws into a foreign window the same way.
+      if (round % 2 == 0) {
+        const HostEnd end = kEnds[(round / 2) % 3];
+        trials.emplace_back(Start("/p", end, delayMs), end);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      for (const auto& [trial, end] : trials) End(trial, end);
+      for (const auto& [trial, end] : trials) Judge(trial, crashed, leftOver);
+      runs += static_cast<int>(trials.size());
+    }
+  }
+};
+
+// Hosts start and stop savers fast: the window a hosted or preview run draws into may be gone
+// before, during or after the run puts its own window inside it, while it builds its scene, or
+// between two frames. Every moment of the start-up, every way of going.
+TEST_F(HostGoingRuns, ARunWhoseHostWindowGoesAtAnyMomentEndsWithinASecondWithoutAWindowOfItsOwn) {
+  Process& watcher = StartProgram({X11PROBE_BINARY, "watch-maps"}, "maps.log");
+  ASSERT_TRUE(Eventually([&] { return watcher.Log().find("ready\n") != std::string::npos; })) << watcher.Log();
+  std::vector<int> delaysMs;
+  for (int delay = 0; delay <= 1500; delay += 15) delaysMs.push_back(delay);
+  int runs = 0, crashed = 0, leftOver = 0;
+  Sweep(delaysMs, runs, crashed, leftOver);
+  std::printf("host-going sweep: %d runs, %d crashed, %d left over\n", runs, crashed, leftOver);
+  EXPECT_EQ(crashed, 0);
   EXPECT_EQ(leftOver, 0);
   // A window of ours on the root would be override-redirect (the saver asks no window manager to
-  // look after it); without a window manager only the hosts map there at all.
+  // look after it); without a window manager only the hosts (or their parents) map there at all.
   std::istringstream lines(watcher.Log());
   int maps = 0;
   for (std::string line; std::getline(lines, line);) {
@@ -258,8 +363,18 @@ TEST_F(HostedRuns, ARunWhoseHostWindowGoesAtAnyMomentEndsWithinASecondWithoutAWi
     EXPECT_EQ(line.find("override"), std::string::npos) << "a window of a saver was mapped on the root: " << line;
   }
   if (!UnderWindowManager()) {
-    EXPECT_EQ(maps, kRuns);
+    EXPECT_EQ(maps, runs);
   }
+}
+
+// The sanitizer pass runs these moments with its own build of the program, where a memory error
+// on the way out ends the run with a report: before the first frame, while the scene is built,
+// around the first frame, and while frames go on.
+TEST_F(HostGoingRuns, AtAHandfulOfMomentsNoRunTouchesMemoryItDoesNotOwn) {
+  int runs = 0, crashed = 0, leftOver = 0;
+  Sweep({0, 150, 400, 700, 1000, 1300}, runs, crashed, leftOver);
+  EXPECT_EQ(crashed, 0);
+  EXPECT_EQ(leftOver, 0);
 }
 
 // --- the real XScreenSaver daemon

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 
 namespace {
 
+using e2e::Eventually;
 using e2e::MeanBrightness;
+using e2e::Process;
 using e2e::SaverTest;
 
 constexpr const char* kMainCaption = "3D Velmora";
@@ -123,6 +126,8 @@ TEST_F(RunModes, ASecondFullScreenRunEndsAndLeavesTheFirstAlone) {
   ASSERT_NE(window, 0u) << first.Log();
   auto& second = StartSaver({"/s"});
   EXPECT_EQ(second.WaitExit(10), 0) << second.Log();
+  EXPECT_NE(second.Log().find("velmora: another full-screen run is already running"), std::string::npos)
+      << second.Log();
   Settle();
   EXPECT_TRUE(first.Running());
   EXPECT_EQ(WaitForWindow(kMainCaption, 1), window);
@@ -134,6 +139,26 @@ TEST_F(RunModes, ASecondFullScreenRunEndsAndLeavesTheFirstAlone) {
   // With the first run over, the lock is free again.
   auto& third = StartSaver({"/s"});
   ASSERT_NE(WaitForWindow(kMainCaption), 0u) << third.Log();
+}
+
+// An X server without GLX: the run says what is missing and how to get it.
+TEST_F(RunModes, AServerWithoutOpenGLIsReportedWithWhatToInstall) {
+  Process& server = StartProgram({"Xvfb", "-displayfd", "1", "-extension", "GLX", "-nolisten", "tcp"}, "no-glx.log");
+  std::string number;  // the one line of digits among the server's messages
+  ASSERT_TRUE(Eventually([&] {
+    std::istringstream log(server.Log());
+    for (std::string line; std::getline(log, line) && !log.eof();) {
+      if (!line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        number = line;
+        return true;
+      }
+    }
+    return false;
+  })) << server.Log();
+  auto& saver = StartProgram({VELMORA_BINARY, "/s"}, "velmora-no-glx.log", {"DISPLAY=:" + number});
+  EXPECT_TRUE(Eventually([&] { return saver.Log().find("velmora: Insufficient GL support: ") != std::string::npos; }, 10))
+      << saver.Log();
+  EXPECT_NE(saver.Log().find("install Mesa's OpenGL drivers"), std::string::npos) << saver.Log();
 }
 
 TEST_F(RunModes, ALockThatCannotBeTakenIsReportedAndTheRunGoesOn) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,12 +35,14 @@ class SnapshotFiles : public ::testing::Test {
   SnapshotFiles() { chmod(folder_.Path().c_str(), 0755); }
 
   // The snapshot run's exit status (-1: still running after a minute) and its output in log_.
-  int Snapshot(const std::string& target, const std::vector<std::string>& runAs = {}) {
+  // program: the program to run (another copy reads the files of its own folder).
+  int Snapshot(const std::string& target, const std::vector<std::string>& runAs = {},
+               const std::string& program = VELMORA_BINARY) {
     std::vector<std::string> argv = runAs;
-    for (const char* word : {VELMORA_BINARY, "--snapshot"}) argv.push_back(word);
+    argv.push_back(program);
+    argv.push_back("--snapshot");
     argv.push_back(target);
-    argv.push_back("--size");
-    argv.push_back("64x48");
+    for (const std::string& word : options_) argv.push_back(word);
     const std::string logFile = Path("run.log");
     fs::remove(logFile);
     std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + Path("home"),
@@ -63,6 +66,7 @@ class SnapshotFiles : public ::testing::Test {
   }
 
   test_support::ScopedTempFolder folder_{"velmora-snapshot-files"};
+  std::vector<std::string> options_{"--size", "64x48"};
   std::string log_;
 };
 
@@ -121,6 +125,22 @@ TEST_F(SnapshotFiles, AReadOnlyFileOrFolderKeepsWhatItHeld) {
   EXPECT_EQ(Text(Path("read-only.png")), "the user's picture");
 }
 
+// The largest still a day after the start takes many seconds to render; a target that cannot be
+// written is refused before any of it.
+TEST_F(SnapshotFiles, ATargetThatCannotBeWrittenIsRefusedBeforeTheRendering) {
+  std::ofstream(Path("read-only.png")) << "the user's picture";
+  chmod(Path("read-only.png").c_str(), 0444);
+  options_ = {"--size", "8192x8192", "--time", "86400"};
+  for (const std::string& target : {Path("read-only.png"), Path("fifo")}) {
+    if (target == Path("fifo")) mkfifo(target.c_str(), 0600);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Snapshot(target), 1) << log_;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 3) << target << " was refused only after the rendering";
+  }
+  EXPECT_EQ(Text(Path("read-only.png")), "the user's picture");
+}
+
 TEST_F(SnapshotFiles, ASettingsFileThatDoesNotParseIsLeftAsItIsAndQuotedShortAndEscaped) {
   fs::create_directories(Path("config/velmora"));
   const std::string settings = Path("config/velmora/registry.ini");
@@ -135,6 +155,53 @@ TEST_F(SnapshotFiles, ASettingsFileThatDoesNotParseIsLeftAsItIsAndQuotedShortAnd
   EXPECT_EQ(log_.find('\x1b'), std::string::npos) << "an escape code reached the terminal";
   EXPECT_EQ(log_.find('\xff'), std::string::npos);
   EXPECT_LT(log_.size(), 600u) << log_;
+}
+
+// The program with the files it reads beside it, as the build leaves them, in a folder of its own;
+// the program's path.
+std::string CopyOfTheProgram(const std::string& folder) {
+  const fs::path built = fs::path(VELMORA_BINARY).parent_path();
+  fs::create_directories(folder);
+  for (const char* name : {"velmora", "velmoras.3ds", "velmora1.smd", "velmora2.smd", "gold-gold.jpg", "gold-red.jpg",
+                           "gold-gray.jpg", "text-gold.jpg"}) {
+    fs::copy_file(built / name, fs::path(folder) / name);
+  }
+  return folder + "/velmora";
+}
+
+// A still that lacks what the scene needs would be a wrong picture: the run fails and writes
+// nothing, and its message names the file.
+TEST_F(SnapshotFiles, AMissingOrBrokenFileOfTheSceneFailsTheSnapshotAndWritesNothing) {
+  struct Case {
+    const char* file;
+    bool remove;  // else cut to its first 300 bytes
+    const char* said;
+  };
+  const Case cases[] = {
+      {"gold-red.jpg", true, "the scene needs gold-red.jpg"},
+      {"gold-red.jpg", false, "the scene needs gold-red.jpg"},
+      {"text-gold.jpg", false, "the scene needs text-gold.jpg"},
+      {"velmoras.3ds", false, "Stream read error\n/"},  // the place, beginning with the file's path
+      {"velmora2.smd", false, "velmora2.smd, line"},
+  };
+  int copy = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.remove ? " removed" : " cut"));
+    const std::string folder = Path("program-" + std::to_string(++copy));
+    const std::string program = CopyOfTheProgram(folder);
+    const std::string file = folder + "/" + c.file;
+    if (c.remove) {
+      fs::remove(file);
+    } else {
+      fs::resize_file(file, 300);
+    }
+    EXPECT_EQ(Snapshot(Path("shot.png"), {}, program), 1) << log_;
+    EXPECT_NE(log_.find(c.said), std::string::npos) << log_;
+    EXPECT_NE(log_.find(c.file), std::string::npos) << "the message does not name the file\n" << log_;
+    for (const std::string& name : Names(folder_.Path())) {
+      EXPECT_NE(name.rfind("shot.png", 0), 0u) << name;
+    }
+  }
 }
 
 }  // namespace

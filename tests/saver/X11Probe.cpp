@@ -2,9 +2,12 @@
 //   x11probe cursor                  prints "hidden" or "visible": whether the cursor image now
 //                                    shown has any opaque pixel
 //   x11probe shot WINDOW FILE.png    writes the window's pixels (root: "root")
-//   x11probe window W H              makes a plain W x H window, prints its id, and keeps it
+//   x11probe window W H [nested]     makes a plain W x H window, prints its id, and keeps it
 //                                    until killed (a preview host); prints "button" or "key"
-//                                    for each button or key press that reaches it
+//                                    for each button or key press that reaches it. nested: the
+//                                    window is the child of a top-level window of its size, whose
+//                                    id follows on the same line
+//   x11probe destroy WINDOW          destroys another client's window (and all inside it)
 //   x11probe watch-maps              prints "ready", then "map W" or "map W override" for every
 //                                    window mapped on the root (override: one that no window
 //                                    manager looks after) until killed
@@ -53,12 +56,16 @@ int Shot(Display* display, const char* windowText, const char* file) {
   return 0;
 }
 
-int HostWindow(Display* display, int width, int height) {
-  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0, 0x203040);
+int HostWindow(Display* display, int width, int height, bool nested) {
+  const Window root = DefaultRootWindow(display);
+  const Window parent = nested ? XCreateSimpleWindow(display, root, 0, 0, width, height, 0, 0, 0) : root;
+  const Window window = XCreateSimpleWindow(display, parent, 0, 0, width, height, 0, 0, 0x203040);
   XSelectInput(display, window, ButtonPressMask | KeyPressMask);
   XMapWindow(display, window);
+  if (nested) XMapWindow(display, parent);
   XSync(display, False);
-  std::printf("%lu\n", window);
+  if (nested) std::printf("%lu %lu\n", window, parent);
+  else std::printf("%lu\n", window);
   std::fflush(stdout);
   for (;;) {
     XEvent event;
@@ -67,6 +74,12 @@ int HostWindow(Display* display, int width, int height) {
     if (event.type == KeyPress) std::printf("key\n");
     std::fflush(stdout);
   }
+}
+
+int DestroyWindow(Display* display, const char* windowText) {
+  XDestroyWindow(display, std::strtoul(windowText, nullptr, 0));
+  XSync(display, False);
+  return 0;
 }
 
 int WatchMaps(Display* display) {
@@ -93,8 +106,11 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "cursor") return CursorState(display);
   if (command == "shot" && argc == 4) return Shot(display, argv[2], argv[3]);
-  if (command == "window" && argc == 4) return HostWindow(display, std::atoi(argv[2]), std::atoi(argv[3]));
+  if (command == "window" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "nested") == 0))) {
+    return HostWindow(display, std::atoi(argv[2]), std::atoi(argv[3]), argc == 5);
+  }
+  if (command == "destroy" && argc == 3) return DestroyWindow(display, argv[2]);
   if (command == "watch-maps") return WatchMaps(display);
-  std::fprintf(stderr, "usage: x11probe cursor | shot WINDOW FILE.png | window W H | watch-maps\n");
+  std::fprintf(stderr, "usage: x11probe cursor | shot WINDOW FILE.png | window W H [nested] | destroy WINDOW | watch-maps\n");
   return 2;
 }

@@ -296,11 +296,21 @@ TEST(CompletedFlag, AMissingModelFileStopsBeforeTheText) {
 }
 
 TEST_F(FlagScene, TheUserTextStandsTrimmedAfterTenSpacesInTheCodePage) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", "          "},
-      {"Hello", "          Hello"},
-      {" \t Hi there \r\n", "          Hi there"},
-      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9mega", "          Gr\xFC\xDF" "e \x80 ?mega"}};
+  const std::string tenSpaces(10, ' ');
+  const auto repeated = [](const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t k = 0; k < times; ++k) text += piece;
+    return text;
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {"", tenSpaces},
+      {"Hello", tenSpaces + "Hello"},
+      {" \t Hi there \r\n", tenSpaces + "Hi there"},
+      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9mega", tenSpaces + "Gr\xFC\xDF" "e \x80 ?mega"},
+      // A text of any length draws its first 500 characters (counted in the code page).
+      {std::string(kMaxShownTextCharacters, 'x') + "cut", tenSpaces + std::string(kMaxShownTextCharacters, 'x')},
+      {repeated("\xC3\xBC", 600), tenSpaces + std::string(kMaxShownTextCharacters, '\xFC')},
+      {std::string(1 << 20, 'y'), tenSpaces + std::string(kMaxShownTextCharacters, 'y')}};
   for (const auto& [stored, shown] : cases) {
     flag.ShowUserText(stored);
     EXPECT_EQ(flag.TextUser.Text(), shown) << "[" << stored << "]";

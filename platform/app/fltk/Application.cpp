@@ -5,6 +5,8 @@
 #include <FL/fl_ask.H>
 #include <FL/x.H>
 
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 
 #include "platform/app/fltk/FormWindow.h"
@@ -33,6 +35,21 @@ int DispatchGuarded(int event, Fl_Window* window) {
   }
 }
 
+// FLTK's own messages go out under the program's name; the one a user can act on says how.
+void ReportToolkitError(const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  std::string message = text;
+  if (message == "Insufficient GL support") {
+    message += ": the X server offers no OpenGL visual with double buffering and a depth buffer; install Mesa's "
+               "OpenGL drivers (on Debian: libgl1-mesa-dri and libglx-mesa0), or use an X server with GLX";
+  }
+  std::fprintf(stderr, "velmora: %s\n", message.c_str());
+}
+
 // FLTK's own attempt ends the process with "Can't open display", which tells a user nothing.
 void OpenDisplay() {
   if (fl_display != nullptr) return;
@@ -49,13 +66,18 @@ void OpenDisplay() {
 
 void TApplication::Initialize() {
   OpenDisplay();
+  Fl::error = ReportToolkitError;
   Fl::event_dispatch(DispatchGuarded);
   Fl_Tooltip::enable(1);
   fl_message_title_default(kTitle);
 }
 
+// A request to end that came while the forms were being made (a signal, seen through the event
+// loop) is taken before the main form is shown: making its GL context and drawing its first frame
+// would keep the request waiting. Nothing is shown yet, so the check draws nothing.
 void TApplication::Run() {
   TForm* main = MainForm();
+  if (!terminated_) Fl::check();
   if (terminated_ || main == nullptr) return;
   main->Show();
   while (!terminated_ && main->Showing()) Fl::wait();

@@ -67,6 +67,7 @@ const bool kHostedRunsOffered = true;
 namespace {
 
 bool hostGone = false;
+bool shownInside = false;
 
 // The host's window may be destroyed at any moment, and ours inside it with it; every request on
 // them then fails. Those failures end the run quietly, as the host's going does. (Extension
@@ -129,6 +130,7 @@ bool ShowInside(Fl_Window& window, unsigned long parent) {
   fl_open_display();
   XSetErrorHandler(HandleErrorInsideHost);
   hostGone = false;
+  shownInside = true;
   const Window xid = CreateInside(window, static_cast<Window>(parent));
   FollowStructure(static_cast<Window>(parent));
   XSync(fl_display, False);
@@ -140,4 +142,18 @@ bool ShowInside(Fl_Window& window, unsigned long parent) {
   AdoptAndMap(window, xid);
   XFlush(fl_display);
   return true;
+}
+
+bool InsideForeignWindow() { return shownInside; }
+
+// An error about the window reaches HandleErrorInsideHost, which notes the host gone.
+bool StillThere(const Fl_Window& window) {
+  if (hostGone || fl_xid(&window) == 0) return false;
+  XWindowAttributes attributes{};
+  const Status status = XGetWindowAttributes(fl_display, fl_xid(&window), &attributes);
+  if (status == 0 && !hostGone) {
+    hostGone = true;
+    Application().Terminate();
+  }
+  return !hostGone;
 }

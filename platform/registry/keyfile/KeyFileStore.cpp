@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/files/ReplacementFile.h"
+#include "platform/registry/keyfile/KeyFileText.h"
 
 namespace registry_store {
 
@@ -45,12 +46,23 @@ bool MakeFolder(const std::string& folder) {
   return g_mkdir_with_parents(folder.c_str(), 0700) == 0;
 }
 
-// Moves a file that does not parse out of the way so the user can still recover it.
+// Keeps a file that does not parse under a name of its own, so the user can still recover it. A
+// second name is made (the new file then takes the first one's place), and a name already taken,
+// by a copy from the same second or any other file, is never replaced.
 bool MoveAside(const std::string& path) {
-  const std::string aside = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  if (std::rename(path.c_str(), aside.c_str()) != 0) return false;
-  std::fprintf(stderr, "velmora: moved the settings file that does not parse to %s\n", aside.c_str());
-  return true;
+  const std::string stem = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  for (int copy = 1;; ++copy) {
+    const std::string aside = copy == 1 ? stem : stem + "-" + std::to_string(copy);
+    if (link(path.c_str(), aside.c_str()) == 0) {
+      std::fprintf(stderr, "velmora: moved the settings file that does not parse to %s\n", aside.c_str());
+      return true;
+    }
+    if (errno != EEXIST) {
+      std::fprintf(stderr, "velmora: cannot save the settings: %s\n",
+                   SystemProblem("the settings file that does not parse cannot be kept as " + aside).c_str());
+      return false;
+    }
+  }
 }
 
 // Parser messages quote the offending line whole: control bytes, bytes that are not UTF-8 and
@@ -154,7 +166,7 @@ void KeyFileDeleter::operator()(_GKeyFile* file) const { g_key_file_free(file); 
 
 // Editors on some systems begin a UTF-8 file with a byte-order mark; it says nothing here.
 LoadedStore Load(const std::string& path) {
-  LoadedStore store{KeyFilePtr(g_key_file_new()), LoadState::Absent};
+  LoadedStore store{KeyFilePtr(g_key_file_new()), LoadState::Absent, {}};
   StoreFile file = ReadStoreFile(path);
   store.state = file.state;
   if (file.state == LoadState::Unreadable) WarnOnce(path, file.problem + "; using the defaults");
@@ -163,7 +175,10 @@ LoadedStore Load(const std::string& path) {
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   GError* error = nullptr;
   const auto flags = static_cast<GKeyFileFlags>(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS);
-  if (g_key_file_load_from_data(store.file.get(), text.data(), text.size(), flags, &error)) return store;
+  if (g_key_file_load_from_data(store.file.get(), text.data(), text.size(), flags, &error)) {
+    store.text = std::move(file.bytes);
+    return store;
+  }
   WarnOnce(path, "does not parse (" + Excerpt(error->message) +
                      "); using the defaults, and it stays as it is until the settings are saved");
   g_error_free(error);
@@ -175,14 +190,12 @@ LoadedStore Load(const std::string& path) {
 // The file that does not parse is moved aside only once the new one is ready to take its place,
 // and beside a link's target, so the link itself stays.
 bool Save(const LoadedStore& store, const std::string& path) {
-  if (store.state == LoadState::Unreadable) return false;
+  if (store.state == LoadState::Unreadable || path.empty()) return false;
   if (!MakeFolder(Folder(path))) return false;
-  gsize length = 0;
-  gchar* data = g_key_file_to_data(store.file.get(), &length, nullptr);
   bool saved = false;
   try {
     ReplacementFile file(path, 0600);
-    std::fwrite(data, 1, length, file.Get());
+    std::fwrite(store.text.data(), 1, store.text.size(), file.Get());
     if (store.state != LoadState::Corrupt || MoveAside(file.Target())) {
       file.Commit();
       saved = true;
@@ -190,7 +203,6 @@ bool Save(const LoadedStore& store, const std::string& path) {
   } catch (const EReplaceFileError& error) {
     std::fprintf(stderr, "velmora: cannot save the settings: %s\n", error.what());
   }
-  g_free(data);
   return saved;
 }
 
@@ -204,6 +216,7 @@ void AddGroup(LoadedStore& store, const std::string& group) {
   static constexpr const char* kPlaceholder = "velmora-new-group";
   g_key_file_set_string(store.file.get(), group.c_str(), kPlaceholder, "");
   g_key_file_remove_key(store.file.get(), group.c_str(), kPlaceholder, nullptr);
+  store.text = key_file_text::WithGroup(store.text, group);
 }
 
 std::optional<std::string> GetString(const LoadedStore& store, const std::string& group, const std::string& key) {
@@ -218,8 +231,22 @@ bool HasKey(const LoadedStore& store, const std::string& group, const std::strin
   return g_key_file_has_key(store.file.get(), group.c_str(), key.c_str(), nullptr);
 }
 
-void SetString(LoadedStore& store, const std::string& group, const std::string& key, const std::string& value) {
-  g_key_file_set_string(store.file.get(), group.c_str(), key.c_str(), value.c_str());
+bool SetString(LoadedStore& store, const std::string& group, const std::string& key, const std::string& value) {
+  const std::optional<std::string> spelled = key_file_text::Escaped(value);
+  if (!spelled) {
+    std::fprintf(stderr, "velmora: cannot save %s: a settings file cannot hold its %s\n", key.c_str(),
+                 value.find('\0') != std::string::npos ? "NUL byte" : "leading form feed or vertical tab");
+    return false;
+  }
+  std::string text = key_file_text::WithValue(store.text, group, key, *spelled);
+  if (text.size() > kMaxStoreBytes) {
+    std::fprintf(stderr, "velmora: cannot save %s: the settings file would be larger than %zu MB\n", key.c_str(),
+                 kMaxStoreBytes >> 20);
+    return false;
+  }
+  g_key_file_set_value(store.file.get(), group.c_str(), key.c_str(), spelled->c_str());
+  store.text = std::move(text);
+  return true;
 }
 
 }  // namespace registry_store

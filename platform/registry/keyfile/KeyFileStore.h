@@ -19,14 +19,15 @@ enum class LoadState { Loaded, Absent, Corrupt, Unreadable };
 struct LoadedStore {
   KeyFilePtr file;  // never null: empty unless Loaded
   LoadState state = LoadState::Absent;
+  std::string text;  // the file's bytes as read (empty unless Loaded), with the changes made since
 };
 
 // Reads the file with its comments; a leading UTF-8 byte-order mark is skipped. A link is followed
 // to a file of ours only. Corrupt and Unreadable say so on stderr (quoting at most a short,
 // escaped excerpt of the file), once per path and process; neither changes the file.
 LoadedStore Load(const std::string& path);
-// Writes atomically as a ReplacementFile (a new file 0600, the folder made 0700), through a link
-// to its target. A Corrupt file is renamed to "<path>.corrupt-<seconds since epoch>" first, and
+// Writes the text atomically as a ReplacementFile (a new file 0600, the folder made 0700), through
+// a link to its target: every byte the changes did not touch stays as it was. A Corrupt file is renamed to "<path>.corrupt-<seconds since epoch>" first, and
 // the message says so; an Unreadable one is never overwritten. False on any failure, with the
 // reason on stderr.
 bool Save(const LoadedStore& store, const std::string& path);
@@ -38,6 +39,8 @@ void AddGroup(LoadedStore& store, const std::string& group);
 // that starts no escape, come back as they are.
 std::optional<std::string> GetString(const LoadedStore& store, const std::string& group, const std::string& key);
 bool HasKey(const LoadedStore& store, const std::string& group, const std::string& key);
-void SetString(LoadedStore& store, const std::string& group, const std::string& key, const std::string& value);
+// False, with the reason on stderr and the store unchanged, for a value the file cannot hold as it
+// is (a NUL byte; more than a settings file may hold): a value is never stored shortened.
+bool SetString(LoadedStore& store, const std::string& group, const std::string& key, const std::string& value);
 
 }  // namespace registry_store

@@ -1,6 +1,11 @@
 #include "platform/registry/Registry.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/registry/RegistryErrors.h"
 #include "platform/registry/keyfile/KeyFileValue.h"
@@ -8,16 +13,38 @@
 
 namespace {
 
-std::string ConfigHome() {
+// Some hosts start savers with no HOME at all: the user database still knows the home folder.
+std::optional<std::string> HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  const passwd* user = getpwuid(geteuid());
+  if (user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/') return user->pw_dir;
+  return std::nullopt;
+}
+
+std::optional<std::string> ConfigHome() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg != nullptr && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr ? home : "") + "/.config";
+  const std::optional<std::string> home = HomeFolder();
+  if (!home) return std::nullopt;
+  return *home + "/.config";
 }
 
 }  // namespace
 
-std::string RegistryStorePath() { return ConfigHome() + "/velmora/registry.ini"; }
+// Without a home the settings go nowhere: a path at the root would be another user's or nobody's.
+std::string RegistryStorePath() {
+  const std::optional<std::string> config = ConfigHome();
+  if (config) return *config + "/velmora/registry.ini";
+  [[maybe_unused]] static const bool said = [] {
+    std::fprintf(stderr,
+                 "velmora: no home folder (HOME and XDG_CONFIG_HOME are not set, and the user database has "
+                 "none for user %u): the settings are neither read nor saved\n",
+                 static_cast<unsigned>(geteuid()));
+    return true;
+  }();
+  return {};
+}
 
 TRegistry::TRegistry(std::string storePath) : storePath_(std::move(storePath)) {}
 
@@ -52,6 +79,8 @@ bool TRegistry::ValueExists(const std::string& name) const {
 void TRegistry::StoreValue(const std::string& name, const TRegistryValue& value) {
   if (!currentKey_) registry_errors::ThrowFailedToSet(name);
   registry_store::LoadedStore store = registry_store::Load(storePath_);
-  registry_store::SetString(store, *currentKey_, name, registry_value::Encode(value));
-  if (!registry_store::Save(store, storePath_)) registry_errors::ThrowFailedToSet(name);
+  if (!registry_store::SetString(store, *currentKey_, name, registry_value::Encode(value)) ||
+      !registry_store::Save(store, storePath_)) {
+    registry_errors::ThrowFailedToSet(name);
+  }
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/app/Application.h"
+#include "platform/app/fltk/ForeignWindowX11.h"
 #include "platform/app/fltk/Native.h"
 #include "platform/gl/GLContext.h"
 #include "platform/viewer/FramePacer.h"
@@ -51,6 +52,21 @@ class ViewerWindow : public Fl_Gl_Window, public TNativeControl {
     StopStepping();
     pacer.SetFrameRateCap(framesPerSecond);
     if (stepping) StartStepping();
+  }
+
+  // Inside a host's window the host may destroy it, and ours with it, at any moment; a context made
+  // current on a window that is gone gets buffers of no size from the GL driver, and a frame drawn
+  // into them corrupts memory. So the context is made current first and the window asked for
+  // after: found, it was there when the driver read its size.
+  void flush() override {
+    if (InsideForeignWindow()) {
+      make_current();
+      if (!StillThere(*this)) {
+        StopStepping();
+        return;
+      }
+    }
+    Fl_Gl_Window::flush();
   }
 
   void draw() override {

@@ -1,11 +1,13 @@
 // The registry stand-in against a real key file in a temporary folder.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -142,6 +144,51 @@ TEST_F(RegistryFile, WritingKeepsWhatItDoesNotKnow) {
   EXPECT_EQ(text.find("Text=old"), std::string::npos);
 }
 
+// A save rewrites the one value it changes: every other byte stays as it was, also those GLib's own
+// writer would drop or respell (a NUL byte, blanks around "=", CRLF lines, a last line without a
+// newline, other programs' groups and comments).
+TEST_F(RegistryFile, ASaveKeepsEveryByteButTheValueItChanges) {
+  using namespace std::string_literals;
+  const std::string head = "\xEF\xBB\xBF# the user's note\r\n[Other Program]\nkey = with\0NUL\0\n\n"s +
+                           "[Software\\Drennick]\n  Text =  old text \r\nExtra=dword:00000002\n";
+  const std::string tail = "# about the next group\n[Last]\nx=1";
+  struct Case {
+    const char* what;
+    std::string key;
+    std::string name;
+    std::string value;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a value in place", "Software\\Drennick", "Text", " new\tline\n",
+       "\xEF\xBB\xBF# the user's note\r\n[Other Program]\nkey = with\0NUL\0\n\n"s +
+           "[Software\\Drennick]\n  Text =  \\snew\tline\\n\r\nExtra=dword:00000002\n" + tail},
+      {"a new value after the group's last", "Software\\Drennick", "Added", "dword:1", head + "Added=\"dword:1\"\n" + tail},
+      {"a new value in a group of another program", "Last", "y", "2", head + tail + "\ny=2\n"},
+      {"a new group at the end", "New\\Key", "Text", "v", head + tail + "\n\n[New\\Key]\nText=v\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(head + tail);
+    OpenedAt(c.key).WriteString(c.name, c.value);
+    EXPECT_EQ(FileText(), c.expected) << c.what;
+    EXPECT_EQ(OpenedAt(c.key).ReadString(c.name), c.value) << c.what;
+  }
+}
+
+TEST_F(RegistryFile, AValueTheFileCannotHoldIsRefusedWithTheReasonNeverShortened) {
+  using namespace std::string_literals;
+  const std::string before = "[Software\\Drennick]\nText=old\n";
+  for (const std::string& value : {"cut\0here"s, "\fform feed"s}) {
+    WriteFile(before);
+    TRegistry registry = OpenedAt("Software\\Drennick");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", value); }), "Failed to set data for 'Text'");
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot save Text: a settings file cannot hold"),
+              std::string::npos);
+    EXPECT_EQ(FileText(), before);
+  }
+}
+
 TEST_F(RegistryFile, ACorruptFileReadsAsEmptyAndIsMovedAsideOnWrite) {
   const std::string corrupt = "this is not a key file\n[unclosed\n";
   WriteFile(corrupt);
@@ -160,6 +207,32 @@ TEST_F(RegistryFile, ACorruptFileReadsAsEmptyAndIsMovedAsideOnWrite) {
     EXPECT_EQ(aside.str(), corrupt);
   }
   EXPECT_EQ(asideCount, 1);
+}
+
+// Copies set aside within one second, and copies already there, each keep a name of their own.
+TEST_F(RegistryFile, EveryCopyOfACorruptFileKeepsItsOwnName) {
+  const long long now = static_cast<long long>(std::time(nullptr));
+  fs::create_directories(Folder());
+  for (const long long second : {now, now + 1}) {
+    std::ofstream(path_ + ".corrupt-" + std::to_string(second)) << "planted " << second;
+  }
+  std::set<std::string> contents;
+  for (int burst = 0; burst < 4; ++burst) {
+    const std::string corrupt = "not a key file, copy " + std::to_string(burst) + "\n";
+    WriteFile(corrupt);
+    contents.insert(corrupt);
+    OpenedAt("Software\\Drennick").WriteString("Text", "fresh");
+  }
+  for (const long long second : {now, now + 1}) contents.insert("planted " + std::to_string(second));
+  std::set<std::string> copies;
+  for (const std::string& name : Names(Folder())) {
+    if (name.rfind("registry.ini.corrupt-", 0) != 0) continue;
+    std::ifstream in(Folder() + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    copies.insert(text.str());
+  }
+  EXPECT_EQ(copies, contents);
 }
 
 TEST_F(RegistryFile, ReadingAFileThatDoesNotParseLeavesItAsItIs) {
@@ -279,6 +352,37 @@ TEST(RegistryStorePath, FollowsXdgConfigHomeAndFallsBackToHome) {
   EXPECT_EQ(RegistryStorePath(), "/home/someone/.config/velmora/registry.ini");
   xdg.Set(std::nullopt);
   EXPECT_EQ(RegistryStorePath(), "/home/someone/.config/velmora/registry.ini");
+}
+
+// Some hosts start savers with neither variable: never a path at the file system's root.
+TEST(RegistryStorePath, WithoutHomeTheUserDatabaseSaysWhereAndWithoutOneThereIsNoStore) {
+  test_support::ScopedEnvironment xdg("XDG_CONFIG_HOME", std::nullopt);
+  test_support::ScopedEnvironment home("HOME", std::nullopt);
+  const passwd* user = getpwuid(geteuid());
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(RegistryStorePath(), std::string(user->pw_dir) + "/.config/velmora/registry.ini");
+  if (geteuid() != 0) GTEST_SKIP() << "a user the database does not know needs root to become";
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeFds[1], 2);
+    constexpr uid_t kUnknownUser = 54321;  // in no user database of a test machine
+    if (getpwuid(kUnknownUser) != nullptr || setresuid(kUnknownUser, kUnknownUser, kUnknownUser) != 0) _exit(3);
+    TRegistry registry;
+    const bool nothingSaved = !registry.OpenKey("Software\\Drennick", true);
+    _exit(RegistryStorePath().empty() && nothingSaved ? 0 : 1);
+  }
+  close(pipeFds[1]);
+  std::string said;
+  char buffer[256];
+  for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(got));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+  EXPECT_EQ(said, "velmora: no home folder (HOME and XDG_CONFIG_HOME are not set, and the user database has none for "
+                  "user 54321): the settings are neither read nor saved\n");
 }
 
 }  // namespace
