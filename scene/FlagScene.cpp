@@ -8,7 +8,6 @@
 #include "assets/Assets.h"
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLActor.h"
-#include "platform/fonts/Windows1252.h"
 #include "platform/locale/TimeSeparator.h"
 #include "settings/UserText.h"
 
@@ -208,9 +207,8 @@ void TFlagScene::AddStripe(const std::string& modelFolder, int index, double y) 
   stripe.SetPosition({15, static_cast<float>(y), -1});
 }
 
-// The stored text is UTF-8; the glyph lists take one byte a character.
 void TFlagScene::ShowUserText(const std::string& storedText) {
-  TextUser.SetText("          " + Utf8ToWindows1252(TrimText(storedText)));
+  TextUser.SetText("          " + TrimText(storedText));
 }
 
 // --- the window's events

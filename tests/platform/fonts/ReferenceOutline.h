@@ -5,7 +5,7 @@
 
 #include "platform/fonts/FontLookup.h"
 
-double OutlineArea(const FontFile& font, unsigned char code);
+double OutlineArea(const FontFile& font, char32_t codePoint);
 
 // How far, in ems, the metrics record may round away from the geometry (an empty glyph's box
 // from 0, an advance from the list's translation).
