@@ -40,5 +40,5 @@ std::string StandInFamily(const std::string& windowsName);
 FontFile FindFontFile(const std::string& windowsName, TFontStyles style);
 // An installed outline font of font's style that has codePoint, for when font itself lacks it:
 // fontconfig's nearest font with the character on Linux, the first of a few wide-coverage faces
-// with it on Windows. None when no such font is installed.
+// with it on Windows (first plane only). None when no such font is installed.
 std::optional<FontFile> FindFallbackFontFile(const FontFile& font, char32_t codePoint);

@@ -11,7 +11,9 @@
 // A character the font's face lacks is drawn from a fallback face of the same style that has it
 // (fontconfig's choice on Linux; on Windows the first of a few wide-coverage faces that has it).
 // A character no installed outline font has is drawn as the replacement character U+FFFD, found
-// the same way, or where no font has even that, as the face's missing-glyph shape.
+// the same way, or where no font has even that, as the face's missing-glyph shape. On Windows a
+// character beyond the first plane (most emoji) is drawn so too: wglUseFontOutlinesW takes 16-bit
+// characters.
 #include <GL/gl.h>
 
 #include <span>

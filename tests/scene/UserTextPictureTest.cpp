@@ -98,7 +98,7 @@ TEST_F(UserTextPicture, WordsOfOtherScriptsDrawTheirOwnGlyphs) {
       {"cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", 6, true},                // Привет
       {"polish", "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", 6, true},                                   // Zażółć
       {"turkish", "G\xC3\xBCnayd\xC4\xB1n \xC4\xB0\xC4\x9F", 11, true},                            // Günaydın İğ
-      {"emoji", "\xF0\x9F\x98\x80", 1, false},                                                      // U+1F600
+      {"emoji", "\xE2\x9D\xA4", 1, false},                                                           // ❤
   };
   for (const Word& word : words) {
     const std::vector<bool> lit = Lit(word.text);

@@ -143,7 +143,8 @@ TEST_F(OutlineExtruder, MetricsAreTheWindowsRecordInEmUnits) {
 }
 
 // A character the face lacks comes from another installed face that has it; one that no font has
-// is stood in for by a replacement glyph that shows and advances.
+// (or, on Windows, beyond the first plane) is stood in for by a replacement glyph that shows and
+// advances.
 TEST_F(OutlineExtruder, CharactersTheFaceLacksComeFromAnotherFaceOrAReplacement) {
   const FontFile font = FindFontFile("Arial", fsBold);
   struct Case {
@@ -154,19 +155,22 @@ TEST_F(OutlineExtruder, CharactersTheFaceLacksComeFromAnotherFaceOrAReplacement)
   };
   const Case cases[] = {
       {"Greek capital omega, which the face has", 0x3A9, true, false},
-      {"grinning face, an emoji it lacks", 0x1F600, false, false},
+      {"heavy black heart, an emoji it lacks", 0x2764, false, false},
+      {"grinning face, an emoji beyond the first plane", 0x1F600, false, !OutlinesBeyondTheFirstPlane()},
       {"unassigned U+0378, which no font has", 0x378, false, true},
   };
+  // Its ink is told by its metrics: Wine's lists of curved glyphs hang feedback mode.
+  const GLuint list = glGenLists(1);
   for (const Case& c : cases) {
-    BuiltGlyph built;
-    const std::vector<FeedbackPolygon> polygons = Glyph(font, c.code, 0, built);
-    EXPECT_FALSE(polygons.empty()) << c.name;
+    const BuiltGlyph built = BuildGlyphLists(font, std::array{GlyphRequest{c.code, list}}, 0, 0).front();
+    EXPECT_GT(built.metrics.gmfBlackBoxX * built.metrics.gmfBlackBoxY, 0.05f) << c.name;
     EXPECT_GT(built.metrics.gmfCellIncX, 0) << c.name;
     EXPECT_EQ(c.replacement, built.replacement) << c.name;
     if (!c.replacement) {
       EXPECT_EQ(c.ownFace, built.face == font.family) << c.name << ": drawn from " << built.face;
     }
   }
+  glDeleteLists(list, 1);
 }
 
 TEST_F(OutlineExtruder, EachListEndsByMovingToTheNextCharacter) {

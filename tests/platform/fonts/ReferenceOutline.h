@@ -11,5 +11,8 @@ double OutlineArea(const FontFile& font, char32_t codePoint);
 // from 0, an advance from the list's translation).
 float MetricsRounding();
 
+// Whether the system's outline call reaches characters beyond the first plane (U+1F600).
+bool OutlinesBeyondTheFirstPlane();
+
 // Why the extruded geometry cannot be checked on this system, or empty when it can.
 std::string ExtrusionUncheckable();

@@ -40,4 +40,6 @@ double OutlineArea(const FontFile& font, char32_t codePoint) {
 // Both come from the same unscaled outline.
 float MetricsRounding() { return 1e-5f; }
 
+bool OutlinesBeyondTheFirstPlane() { return true; }
+
 std::string ExtrusionUncheckable() { return {}; }

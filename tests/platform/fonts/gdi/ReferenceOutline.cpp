@@ -34,6 +34,9 @@ double OutlineArea(const FontFile& font, char32_t codePoint) {
 // rounded amount: two design units of a font with 2048 an em.
 float MetricsRounding() { return 2.0f / 2048; }
 
+// wglUseFontOutlinesW takes 16-bit characters.
+bool OutlinesBeyondTheFirstPlane() { return false; }
+
 std::string ExtrusionUncheckable() {
   if (!UnderWine()) return {};
   return "Wine's wglUseFontOutlines draws the front faces only, whatever the extrusion, and a display-list "
