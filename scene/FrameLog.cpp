@@ -8,6 +8,9 @@
 
 namespace {
 
+// GDI gives a blank a box of a design unit or so.
+constexpr float kLeastInk = 0.01f;
+
 struct UserTextGlyphs {
   int inked = 0;
   int replacements = 0;
@@ -19,7 +22,7 @@ UserTextGlyphs GlyphsOf(const TGLSpaceText& text) {
   if (entry == nullptr) return glyphs;
   for (const char32_t c : Utf8ToCodePoints(text.Text())) {
     const TEntryGlyph* glyph = entry->Glyph(c);
-    if (glyph == nullptr || glyph->Built.metrics.gmfBlackBoxY <= 0) continue;
+    if (glyph == nullptr || glyph->Built.metrics.gmfBlackBoxY < kLeastInk) continue;
     ++glyphs.inked;
     glyphs.replacements += glyph->Built.replacement ? 1 : 0;
   }

@@ -166,8 +166,12 @@ TEST_F(WineRunModes, SettingsStoreTheTextInTheRegistryAndTheNextRunShowsIt) {
 // stores what the box shows), and the full-screen run draws a glyph for each letter, none a
 // replacement (its frame log counts them).
 TEST_F(WineRunModes, AGreekTextIsStoredShownAgainAndDrawnFullScreen) {
-  const std::string greek = "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1";  // Καλημέρα
+  // Keys of the Greek layout alone: its accented letters come through dead keys.
+  const std::string greek = "\xCE\x9A\xCE\x91\xCE\x9B\xCE\x97\xCE\x9C\xCE\x95\xCE\xA1\xCE\x91";  // ΚΑΛΗΜΕΡΑ
   const std::string exported = Dir() + "/settings.reg";
+  // Wine reads the keyboard's layout when a program starts and types only what the layout holds:
+  // a Greek keyboard, as a Greek user has, with the US layout as a second group.
+  Shell("setxkbmap -layout us,gr");
   for (const bool typing : {true, false}) {
     auto& settings = StartScr({"/c"});
     const unsigned long dialog = WaitForWindow("Config", 20);
@@ -183,7 +187,8 @@ TEST_F(WineRunModes, AGreekTextIsStoredShownAgainAndDrawnFullScreen) {
   e2e::Process* saver = nullptr;
   const unsigned long window = StartFullScreen(saver);
   ASSERT_NE(window, 0u) << saver->Log();
-  EXPECT_TRUE(Eventually([&] { return LastFrame().glyphs == 8; }, 20)) << "glyphs " << LastFrame().glyphs;
+  EXPECT_TRUE(Eventually([&] { return LastFrame().glyphs == 8; }, 20))
+      << "glyphs " << LastFrame().glyphs << " at frame " << LastFrame().frame << "\n" << saver->Log();
   EXPECT_EQ(LastFrame().replacements, 0);
   Keys("q");
   EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();
