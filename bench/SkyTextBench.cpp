@@ -15,14 +15,15 @@
 namespace {
 
 // "Arial" bold, extrusion 0.1, finest deviation: the block of 256 lists made, the glyphs of a
-// text built into it, then let go. Argument 0: every code; 1: the default user text's codes.
+// text built into it, then let go. Argument 0: the first 256 code points; 1: the default user
+// text's characters.
 void BM_ExtrudedGlyphSet(benchmark::State& state) {
   OffscreenGLContext context(64, 64);
   TFontManager& manager = TFontManager::Instance();
-  std::string text = "Your 3D text";
+  std::u32string text = U"Your 3D text";
   if (state.range(0) == 0) {
     text.clear();
-    for (int code = 0; code <= 255; ++code) text.push_back(static_cast<char>(code));
+    for (char32_t code = 0; code <= 255; ++code) text.push_back(code);
   }
   for (auto _ : state) {
     TFontEntry* entry = manager.GetFontBase("Arial", fsBold, 0.1f, 0, 0, 255, nullptr);

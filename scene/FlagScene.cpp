@@ -10,7 +10,6 @@
 #include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
 #include "platform/app/ProgramFolder.h"
-#include "platform/fonts/Windows1252.h"
 #include "platform/locale/TimeSeparator.h"
 #include "settings/UserText.h"
 
@@ -237,9 +236,22 @@ void TFlagScene::AddStripe(const std::string& modelFolder, int index, double y) 
   stripe.SetPosition({15, static_cast<float>(y), -1});
 }
 
-// The stored text is UTF-8; the glyph lists take one byte a character.
+namespace {
+
+// The UTF-8 text up to its count-th character, never cut inside a character's bytes.
+std::string FirstCharacters(const std::string& text, std::size_t count) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool startsACharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (startsACharacter && characters++ == count) return text.substr(0, i);
+  }
+  return text;
+}
+
+}  // namespace
+
 void TFlagScene::ShowUserText(const std::string& storedText) {
-  TextUser.SetText("          " + Utf8ToWindows1252(TrimText(storedText)).substr(0, kMaxShownTextCharacters));
+  TextUser.SetText("          " + FirstCharacters(TrimText(storedText), kMaxShownTextCharacters));
 }
 
 // --- the window's events

@@ -78,8 +78,8 @@ class TFlagScene {
   // One star from starModel at (column * 1.1, row / 1.2, 0), scale 0.28, rolled 90 then
   // pitched 90.
   void AddStar(TModelFileBytes& starModel, long double column, long double row);
-  // The user's UTF-8 text, trimmed, at most its first kMaxShownTextCharacters, after ten spaces, as
-  // Windows-1252 codes.
+  // The user's UTF-8 text, trimmed, at most its first kMaxShownTextCharacters characters, after ten
+  // spaces.
   void ShowUserText(const std::string& storedText);
 
   // --- the window's events

@@ -4,6 +4,32 @@
 #include <cstdlib>
 
 #include "glscene/math/VectorGeometry.h"
+#include "platform/fonts/Windows1252.h"
+
+namespace {
+
+// GDI gives a blank a box of a design unit or so.
+constexpr float kLeastInk = 0.01f;
+
+struct UserTextGlyphs {
+  int inked = 0;
+  int replacements = 0;
+};
+
+UserTextGlyphs GlyphsOf(const TGLSpaceText& text) {
+  UserTextGlyphs glyphs;
+  const TFontEntry* entry = text.FontEntry();
+  if (entry == nullptr) return glyphs;
+  for (const char32_t c : Utf8ToCodePoints(text.Text())) {
+    const TEntryGlyph* glyph = entry->Glyph(c);
+    if (glyph == nullptr || glyph->Built.metrics.gmfBlackBoxY < kLeastInk) continue;
+    ++glyphs.inked;
+    glyphs.replacements += glyph->Built.replacement ? 1 : 0;
+  }
+  return glyphs;
+}
+
+}  // namespace
 
 TFrameLog::TFrameLog() {
   const char* path = std::getenv("VELMORA_FRAME_LOG");
@@ -18,8 +44,11 @@ void TFrameLog::Record(TFlagScene& scene, double newTime) {
   const TAffineVector& eye = scene.Camera.Position();
   const TAffineVector absolute = scene.Camera.AbsolutePosition();
   const float distance = VectorLength(absolute - scene.Space.AbsolutePosition());
-  std::fprintf(file_.get(), "frame %ld %.6f distance %.6f focal %.4f camera %.5f %.5f %.5f eye %.5f %.5f %.5f time %.6f\n",
+  const UserTextGlyphs glyphs = GlyphsOf(scene.TextUser);
+  std::fprintf(file_.get(),
+               "frame %ld %.6f distance %.6f focal %.4f camera %.5f %.5f %.5f eye %.5f %.5f %.5f time %.6f glyphs %d "
+               "replacements %d\n",
                ++frames_, wall.count(), distance, scene.Camera.FocalLength(), eye.x, eye.y, eye.z, absolute.x,
-               absolute.y, absolute.z, newTime);
+               absolute.y, absolute.z, newTime, glyphs.inked, glyphs.replacements);
   std::fflush(file_.get());
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <set>
 
 #include "platform/fonts/FontLookup.h"
 
@@ -16,12 +17,24 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   });
 }
 
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+constexpr char32_t kBlockSize = 256;
+
+int BlockSize(const TFontEntry& entry) {
+  return static_cast<int>(std::min<char32_t>(entry.LastChar - entry.FirstChar + 1, kBlockSize));
+}
+
 void TellGone(TFontEntry& entry) {
   const std::vector<TFontManagerClient*> clients = entry.Clients;
   for (TFontManagerClient* client : clients) client->FontEntryGone(&entry);
 }
 
 }  // namespace
+
+const TEntryGlyph* TFontEntry::Glyph(char32_t codePoint) const {
+  const auto found = Glyphs.find(codePoint);
+  return found == Glyphs.end() ? nullptr : &found->second;
+}
 
 TFontManager::~TFontManager() {
   for (const auto& entry : entries_) {
@@ -36,7 +49,7 @@ TFontManager& TFontManager::Instance() {
 }
 
 TFontEntry* TFontManager::Find(const std::string& name, TFontStyles style, float extrusion, float deviation,
-                               int first, int last) const {
+                               char32_t first, char32_t last) const {
   for (const auto& entry : entries_)
     if (SameNameIgnoringCase(entry->Name, name) && entry->Style == style && entry->Extrusion == extrusion &&
         entry->AllowedDeviation == deviation && entry->FirstChar == first && entry->LastChar == last)
@@ -45,7 +58,7 @@ TFontEntry* TFontManager::Find(const std::string& name, TFontStyles style, float
 }
 
 TFontEntry& TFontManager::AddEntry(const std::string& name, TFontStyles style, float extrusion, float deviation,
-                                   int first, int last) {
+                                   char32_t first, char32_t last) {
   auto entry = std::make_unique<TFontEntry>();
   entry->Name = name;
   entry->Style = style;
@@ -57,8 +70,8 @@ TFontEntry& TFontManager::AddEntry(const std::string& name, TFontStyles style, f
 }
 
 TFontEntry* TFontManager::GetFontBase(const std::string& name, TFontStyles style, float extrusion, float deviation,
-                                      int first, int last, TFontManagerClient* client) {
-  assert(0 <= first && first <= last && last <= 255 && "TFontManager::GetFontBase(): bad character range");
+                                      char32_t first, char32_t last, TFontManagerClient* client) {
+  assert(first <= last && last <= kLastCodePoint && "TFontManager::GetFontBase(): bad character range");
   TFontEntry* entry = Find(name, style, extrusion, deviation, first, last);
   if (entry == nullptr) entry = &AddEntry(name, style, extrusion, deviation, first, last);
   const bool newClient = client != nullptr && std::find(entry->Clients.begin(), entry->Clients.end(), client) ==
@@ -83,40 +96,45 @@ void TFontManager::BuildLists(TFontEntry& entry) {
   } catch (const std::exception& error) {
     throw FontManagerError("FontManager: font creation failed", error.what());
   }
-  const int count = entry.LastChar - entry.FirstChar + 1;
+  const int count = BlockSize(entry);
   const GLuint base = glGenLists(count);
   if (base == 0) throw FontManagerError("FontManager: no more display lists available", entry.Name);
   entry.ListHandle.OnAllocate = [base] { return base; };
-  entry.ListHandle.OnDestroy = [count](TGLuint first) { glDeleteLists(first, count); };
+  entry.ListHandle.OnDestroy = [&entry, count](TGLuint first) {
+    glDeleteLists(first, count);
+    for (const auto& [more, moreCount] : entry.MoreLists) glDeleteLists(more, moreCount);
+    entry.MoreLists.clear();
+  };
   entry.ListHandle.AllocateHandle();
-  entry.GlyphMetrics = {};
-  entry.GlyphBuilt.reset();
+  entry.Glyphs.clear();
+  entry.MoreLists.clear();
 }
 
-// Consecutive missing codes are built by one call, which reads the font file once.
-void TFontManager::BuildGlyphs(TFontEntry& entry, std::string_view text) {
-  std::bitset<256> wanted;
-  for (const char c : text) {
-    const int code = static_cast<unsigned char>(c);
-    if (code >= entry.FirstChar && code <= entry.LastChar) wanted.set(static_cast<std::size_t>(code - entry.FirstChar));
-  }
-  wanted &= ~entry.GlyphBuilt;
+// Every missing character is built by one call, which reads each font file once.
+void TFontManager::BuildGlyphs(TFontEntry& entry, std::u32string_view text) {
+  std::set<char32_t> wanted;
+  for (const char32_t c : text)
+    if (entry.InRange(c) && !entry.Glyphs.contains(c)) wanted.insert(c);
+  if (wanted.empty()) return;
   const auto base = static_cast<GLuint>(entry.ListHandle.Handle());
-  for (std::size_t k = 0; k < wanted.size();) {
-    if (!wanted[k]) {
-      ++k;
-      continue;
-    }
-    std::size_t end = k;
-    while (end < wanted.size() && wanted[end]) ++end;
-    try {
-      BuildGlyphLists(entry.Font, entry.FirstChar + static_cast<int>(k), static_cast<int>(end - k),
-                      base + static_cast<GLuint>(k), entry.AllowedDeviation, entry.Extrusion, &entry.GlyphMetrics[k]);
-    } catch (const std::exception& error) {
-      throw FontManagerError("FontManager: font creation failed", error.what());
-    }
-    for (; k < end; ++k) entry.GlyphBuilt.set(k);
+  const char32_t blockEnd = entry.FirstChar + static_cast<char32_t>(BlockSize(entry));
+  const auto beyondBlock = static_cast<int>(std::count_if(wanted.begin(), wanted.end(), [blockEnd](char32_t c) { return c >= blockEnd; }));
+  GLuint more = 0;
+  if (beyondBlock > 0) {
+    more = glGenLists(beyondBlock);
+    if (more == 0) throw FontManagerError("FontManager: no more display lists available", entry.Name);
+    entry.MoreLists.emplace_back(more, beyondBlock);
   }
+  std::vector<GlyphRequest> requests;
+  for (const char32_t c : wanted) requests.push_back({c, c < blockEnd ? base + (c - entry.FirstChar) : more++});
+  std::vector<BuiltGlyph> built;
+  try {
+    built = BuildGlyphLists(entry.Font, requests, entry.AllowedDeviation, entry.Extrusion);
+  } catch (const std::exception& error) {
+    throw FontManagerError("FontManager: font creation failed", error.what());
+  }
+  for (std::size_t k = 0; k < requests.size(); ++k)
+    entry.Glyphs.emplace(requests[k].codePoint, TEntryGlyph{requests[k].list, std::move(built[k])});
 }
 
 void TFontManager::Release(TFontEntry* entry, TFontManagerClient* client) {

@@ -1,21 +1,22 @@
 #pragma once
-// Glyph display lists shared by every extruded text in the process. An entry holds one block of
-// lists (one per character code of its range) for one key: font name (ASCII letter case
-// ignored), style, extrusion, allowed deviation, first and last code. Entries are counted
-// references; the lists go when the last user lets go.
+// Glyph display lists shared by every extruded text in the process. An entry holds the glyphs of
+// one key: font name (ASCII letter case ignored), style, extrusion, allowed deviation, first and
+// last code point. Entries are counted references; the lists go when the last user lets go.
 //
-// A block's lists start empty and each glyph is built the first time a text asks for its code
-// (BuildGlyphs): a line of text uses a dozen of the 256 codes, and building them all made the
-// start of the saver wait for outlines nobody draws.
+// Glyphs are keyed by Unicode code point and each is built the first time a text asks for its
+// character (BuildGlyphs): a line of text uses a dozen characters, and building a whole range
+// made the start of the saver wait for outlines nobody draws. The first 256 code points of the
+// range have a block of lists made with the entry; a character beyond them gets a list when it is
+// built.
 //
 // Everything runs on the GUI thread; nothing is locked. The manager lives from its first use to
 // the end of the program.
-#include <array>
-#include <bitset>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/fonts/FontStyle.h"
@@ -44,24 +45,35 @@ class FontManagerError : public std::runtime_error {
   std::string detail_;
 };
 
+// A built glyph: its list, its metrics in em units and the face that drew it.
+struct TEntryGlyph {
+  GLuint List = 0;
+  BuiltGlyph Built;
+};
+
 class TFontEntry {
  public:
   std::string Name;
+  // Lists made for characters beyond the block (first list, count), deleted with it (so declared
+  // before the handle that deletes them).
+  std::vector<std::pair<GLuint, int>> MoreLists;
   // The first list of the block; reads 0 outside the context the lists were made in.
   TGLVirtualHandle ListHandle;
   TFontStyles Style = 0;
   float Extrusion = 0;
   int RefCount = 0;
   float AllowedDeviation = 0;
-  int FirstChar = 0;
-  int LastChar = 0;
+  char32_t FirstChar = 0;
+  char32_t LastChar = 0;
   // The font file the name and style resolved to when the block was made.
   FontFile Font;
-  // Entry k describes code FirstChar + k once GlyphBuilt[k] is set; until then it is all 0 and
-  // list k draws nothing.
-  std::array<TGlyphMetricsFloat, 256> GlyphMetrics{};
-  std::bitset<256> GlyphBuilt;
+  // The glyphs built so far in the block's context.
+  std::map<char32_t, TEntryGlyph> Glyphs;
   std::vector<TFontManagerClient*> Clients;
+
+  // None until the character's glyph is built.
+  const TEntryGlyph* Glyph(char32_t codePoint) const;
+  bool InRange(char32_t codePoint) const { return codePoint >= FirstChar && codePoint <= LastChar; }
 };
 
 class TFontManager {
@@ -75,17 +87,18 @@ class TFontManager {
   static TFontManager& Instance();
 
   // The entry for the key, counted once more for client, with its block of (empty) lists made in
-  // the current context if it is not there. first..last within 0..255, first <= last.
+  // the current context if it is not there. first..last within 0..U+10FFFF, first <= last.
   // Throws FontManagerError "FontManager: no more display lists available" or "FontManager: font
   // creation failed" (a font that is not installed, an unreadable font file); a failed call
   // leaves the counts and lists as they were before it.
-  TFontEntry* GetFontBase(const std::string& name, TFontStyles style, float extrusion, float deviation, int first,
-                          int last, TFontManagerClient* client);
-  // Builds the glyph lists and metrics of the codes of text that lie in the entry's range and are
-  // not built yet, in the current context, whose block the entry must hold. Throws
-  // FontManagerError "FontManager: font creation failed" when the font file cannot be read; the
-  // codes it did not finish stay unbuilt, so a later call tries them again.
-  static void BuildGlyphs(TFontEntry& entry, std::string_view text);
+  TFontEntry* GetFontBase(const std::string& name, TFontStyles style, float extrusion, float deviation,
+                          char32_t first, char32_t last, TFontManagerClient* client);
+  // Builds the glyph lists and metrics of the characters of text that lie in the entry's range
+  // and are not built yet, in the current context, whose block the entry must hold. Throws
+  // FontManagerError "FontManager: font creation failed" when a font file cannot be read, or "no
+  // more display lists available"; the characters it did not finish stay unbuilt, so a later call
+  // tries them again.
+  static void BuildGlyphs(TFontEntry& entry, std::u32string_view text);
   // Counts one user less; with a client, tells it the entry is gone and forgets it. At count 0
   // the lists are deleted, remaining clients told, and the entry freed. Nothing for no entry.
   void Release(TFontEntry* entry, TFontManagerClient* client);
@@ -93,10 +106,10 @@ class TFontManager {
   int EntryCount() const { return static_cast<int>(entries_.size()); }
 
  private:
-  TFontEntry* Find(const std::string& name, TFontStyles style, float extrusion, float deviation, int first,
-                   int last) const;
-  TFontEntry& AddEntry(const std::string& name, TFontStyles style, float extrusion, float deviation, int first,
-                       int last);
+  TFontEntry* Find(const std::string& name, TFontStyles style, float extrusion, float deviation, char32_t first,
+                   char32_t last) const;
+  TFontEntry& AddEntry(const std::string& name, TFontStyles style, float extrusion, float deviation, char32_t first,
+                       char32_t last);
   static void BuildLists(TFontEntry& entry);
   void Forget(TFontEntry* entry, TFontManagerClient* client, bool tellClient);
   void Remove(TFontEntry* entry);

@@ -6,11 +6,14 @@
 #include <cassert>
 #include <cfloat>
 #include <cmath>
+#include <vector>
+
+#include "platform/fonts/Windows1252.h"
 
 namespace {
 
 struct CodeRange {
-  int first, last;
+  char32_t first, last;
 };
 
 CodeRange CodesOf(TSpaceTextCharRange range) {
@@ -20,10 +23,10 @@ CodeRange CodesOf(TSpaceTextCharRange range) {
     case stcrNumbers:
       return {48, 57};
     case stcrAll:
-      return {0, 255};
+      return {0, 0x10FFFF};
   }
   assert(false && "TGLSpaceText: impossible TSpaceTextCharRange");
-  return {0, 255};
+  return {0, 0x10FFFF};
 }
 
 }  // namespace
@@ -145,25 +148,23 @@ void TGLSpaceText::PrepareGlyphs() {
     // Our own compiled list names the glyph block, which may have moved.
     StructureChanged();
   }
-  TFontManager::BuildGlyphs(*entry_, text_);
+  TFontManager::BuildGlyphs(*entry_, DrawableText());
 }
 
-std::string TGLSpaceText::DrawableText() const {
+std::u32string TGLSpaceText::DrawableText() const {
   if (entry_ == nullptr) return {};
-  std::string drawable;
-  for (const char c : text_) {
-    const int code = static_cast<unsigned char>(c);
-    if (code >= entry_->FirstChar && code <= entry_->LastChar) drawable.push_back(c);
-  }
+  std::u32string drawable = Utf8ToCodePoints(text_);
+  std::erase_if(drawable, [this](char32_t c) { return !entry_->InRange(c); });
   return drawable;
 }
 
 TSpaceTextLineMetrics TGLSpaceText::LineMetrics() const {
   TSpaceTextLineMetrics metrics;
   float inkTop = -FLT_MAX, inkBottom = FLT_MAX;
-  for (const char c : DrawableText()) {
-    const TGlyphMetricsFloat& glyph =
-        entry_->GlyphMetrics[static_cast<std::size_t>(static_cast<unsigned char>(c) - entry_->FirstChar)];
+  for (const char32_t c : DrawableText()) {
+    const TEntryGlyph* built = entry_->Glyph(c);
+    if (built == nullptr) continue;
+    const TGlyphMetricsFloat& glyph = built->Built.metrics;
     metrics.width += glyph.gmfCellIncX;
     metrics.top = std::max(metrics.top, glyph.gmfptGlyphOriginY);
     metrics.bottom = std::min(metrics.bottom, glyph.gmfptGlyphOriginY - glyph.gmfBlackBoxY);
@@ -207,17 +208,21 @@ void TGLSpaceText::ApplyAlignment() {
   }
 }
 
+// The glyphs' list numbers go to glCallLists as they are: characters beyond the block have lists
+// of their own, so no one list base serves them all.
 void TGLSpaceText::BuildList(TRenderContextInfo&) {
-  const std::string drawable = DrawableText();
-  if (drawable.empty()) return;
+  std::vector<GLuint> lists;
+  for (const char32_t c : DrawableText())
+    if (const TEntryGlyph* glyph = entry_->Glyph(c)) lists.push_back(glyph->List);
+  if (lists.empty()) return;
   glPushMatrix();
   if (aspectRatio_ != 0) glScalef(aspectRatio_, 1, 1);
   if (oblique_ != 0) glRotatef(oblique_, 0, 0, 1);
   if (adjust_.Horz() != haLeft || adjust_.Vert() != vaBaseLine || textHeight_ != 0) ApplyAlignment();
   // The list base is restored too, so that no other glCallLists user inherits ours.
   glPushAttrib(GL_POLYGON_BIT | GL_LIST_BIT);
-  glListBase(entry_->ListHandle.Handle() - static_cast<GLuint>(entry_->FirstChar));
-  glCallLists(static_cast<GLsizei>(drawable.size()), GL_UNSIGNED_BYTE, drawable.data());
+  glListBase(0);
+  glCallLists(static_cast<GLsizei>(lists.size()), GL_UNSIGNED_INT, lists.data());
   glPopAttrib();
   glPopMatrix();
 }

@@ -5,15 +5,17 @@
 //
 // Units: one em of the font is one object unit unless TextHeight scales the line; the letters
 // stand on the baseline along +X from the origin, front face at z = 0, Extrusion deep along -Z.
-// Text is 8-bit Windows-1252; codes outside CharacterRange are left out (not drawn, no advance,
-// not measured).
+// Text is UTF-8 (a byte that is not UTF-8 counts as its Windows-1252 character), drawn one glyph
+// a code point from left to right in the order stored: right-to-left scripts are not reordered
+// and combining marks are not placed over their letters. Characters outside CharacterRange are
+// left out (not drawn, no advance, not measured).
 #include <string>
 
 #include "platform/fonts/Font.h"
 #include "glscene/GLSceneObject.h"
 #include "text/FontManager.h"
 
-// Character codes that get glyph lists: stcrAlphaNum 32..127, stcrNumbers 48..57, stcrAll 0..255.
+// Code points that get glyph lists: stcrAlphaNum 32..127, stcrNumbers 48..57, stcrAll every one.
 enum TSpaceTextCharRange { stcrAlphaNum, stcrNumbers, stcrAll };
 
 enum TGLTextHorzAdjust { haLeft, haCenter, haRight, haAligned, haCentrically, haFitIn };
@@ -95,8 +97,8 @@ class TGLSpaceText : public TGLMaterialObject, public TFontManagerClient {
  private:
   void PrepareGlyphs();
   void MarkForGlyphRebuild();
-  // The bytes of Text() that have glyph lists.
-  std::string DrawableText() const;
+  // The characters of Text() that have glyph lists.
+  std::u32string DrawableText() const;
   void ApplyAlignment();
 
   std::string text_;

@@ -13,6 +13,7 @@
 // whose family is not installed is an error here (FontNotInstalledError), never a quiet
 // substitute. A bold or italic request takes the family's bold or italic face where there is one,
 // else its nearest face.
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -40,3 +41,7 @@ std::string StandInFamily(const std::string& windowsName);
 // Throws FontNotInstalledError when the family is missing, std::runtime_error when the font
 // configuration itself fails.
 FontFile FindFontFile(const std::string& windowsName, TFontStyles style);
+// An installed outline font of font's style that has codePoint, for when font itself lacks it:
+// fontconfig's nearest font with the character on Linux, the first of a few wide-coverage faces
+// with it on Windows (first plane only). None when no such font is installed.
+std::optional<FontFile> FindFallbackFontFile(const FontFile& font, char32_t codePoint);

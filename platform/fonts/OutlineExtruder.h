@@ -1,13 +1,24 @@
 #pragma once
-// Solid glyphs from font outlines, one OpenGL display list per character code: on Windows
-// wglUseFontOutlinesA itself with WGL_FONT_POLYGONS, on Linux our stand-in for it over FreeType.
+// Solid glyphs from font outlines, one OpenGL display list per character: on Windows
+// wglUseFontOutlinesW itself with WGL_FONT_POLYGONS, on Linux our stand-in for it over FreeType.
 //
 // Units are the font's em square (1 = one em). Each list draws the glyph as filled triangles
 // with normals: the front face at z = 0 facing +Z and, when extrusion > 0, the back face at
 // z = -extrusion facing -Z and the side walls facing outwards, all wound counter-clockwise seen
-// from outside; it then translates the model-view by the glyph's advance. Control codes draw
-// nothing and do not advance; characters the font lacks draw its missing-glyph shape.
+// from outside; it then translates the model-view by the glyph's advance. Control characters
+// draw nothing and do not advance.
+//
+// A character the font's face lacks is drawn from a fallback face of the same style that has it
+// (fontconfig's choice on Linux; on Windows the first of a few wide-coverage faces that has it).
+// A character no installed outline font has is drawn as the replacement character U+FFFD, found
+// the same way, or where no font has even that, as the face's missing-glyph shape. On Windows a
+// character beyond the first plane (most emoji) is drawn so too: wglUseFontOutlinesW takes 16-bit
+// characters.
 #include <GL/gl.h>
+
+#include <span>
+#include <string>
+#include <vector>
 
 #include "platform/fonts/FontLookup.h"
 
@@ -21,11 +32,22 @@ struct TGlyphMetricsFloat {
   float gmfCellIncY = 0;
 };
 
-// Fills lists listBase .. listBase + count - 1 (already generated in the current context) with
-// the glyphs of codes first .. first + count - 1 (0..255), and metrics[0 .. count - 1] with their
-// metrics. deviation: largest distance of the polygons from the curves in em units; 0 means one
-// font design unit. extrusion: depth in em units, >= 0. Throws std::runtime_error (naming the
-// font file, or on Windows the face) when the font cannot be read; lists already filled stay
-// filled.
-void BuildGlyphLists(const FontFile& font, int first, int count, GLuint listBase, float deviation, float extrusion,
-                     TGlyphMetricsFloat* metrics);
+// A character and the display list (generated in the current context) its glyph goes into.
+struct GlyphRequest {
+  char32_t codePoint = 0;
+  GLuint list = 0;
+};
+
+struct BuiltGlyph {
+  TGlyphMetricsFloat metrics;
+  std::string face;          // the family that drew it; empty for a control character
+  bool replacement = false;  // no installed font has the character: a replacement stands in
+};
+
+// Fills each request's list with its character's glyph, and returns the glyphs' metrics and
+// faces in the order of the requests. deviation: largest distance of the polygons from the
+// curves in em units; 0 means one font design unit. extrusion: depth in em units, >= 0. Throws
+// std::runtime_error (naming the font file, or on Windows the face) when a font cannot be read;
+// lists already filled stay filled.
+std::vector<BuiltGlyph> BuildGlyphLists(const FontFile& font, std::span<const GlyphRequest> glyphs, float deviation,
+                                        float extrusion);

@@ -1,5 +1,6 @@
 #include "platform/fonts/Windows1252.h"
 
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -66,15 +67,27 @@ char32_t Windows1252ToUnicode(unsigned char code) {
   return code >= 0x80 && code <= 0x9F ? kHighControls[code - 0x80] : static_cast<char32_t>(code);
 }
 
+std::string CodePointName(char32_t codePoint) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+  return name;
+}
+
 bool IsControlCharacter(char32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F); }
+
+std::u32string Utf8ToCodePoints(std::string_view text) {
+  std::u32string codePoints;
+  codePoints.reserve(text.size());
+  while (!text.empty()) {
+    const auto decoded = DecodeSequence(text);
+    codePoints += decoded ? decoded->codePoint : Windows1252ToUnicode(static_cast<unsigned char>(text[0]));
+    text.remove_prefix(decoded ? decoded->length : 1);
+  }
+  return codePoints;
+}
 
 std::string Utf8ToWindows1252(std::string_view text) {
   std::string codes;
-  codes.reserve(text.size());
-  while (!text.empty()) {
-    const auto decoded = DecodeSequence(text);
-    codes += decoded ? UnicodeToWindows1252(decoded->codePoint) : text[0];
-    text.remove_prefix(decoded ? decoded->length : 1);
-  }
+  for (const char32_t codePoint : Utf8ToCodePoints(text)) codes += UnicodeToWindows1252(codePoint);
   return codes;
 }

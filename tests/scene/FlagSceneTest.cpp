@@ -295,7 +295,7 @@ TEST(CompletedFlag, AMissingModelFileStopsBeforeTheText) {
   EXPECT_EQ(flag.TextUser.Text(), "User Text");
 }
 
-TEST_F(FlagScene, TheUserTextStandsTrimmedAfterTenSpacesInTheCodePage) {
+TEST_F(FlagScene, TheUserTextStandsTrimmedAfterTenSpaces) {
   const std::string tenSpaces(10, ' ');
   const auto repeated = [](const std::string& piece, std::size_t times) {
     std::string text;
@@ -306,10 +306,11 @@ TEST_F(FlagScene, TheUserTextStandsTrimmedAfterTenSpacesInTheCodePage) {
       {"", tenSpaces},
       {"Hello", tenSpaces + "Hello"},
       {" \t Hi there \r\n", tenSpaces + "Hi there"},
-      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9mega", tenSpaces + "Gr\xFC\xDF" "e \x80 ?mega"},
-      // A text of any length draws its first 500 characters (counted in the code page).
+      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9mega", tenSpaces + "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9mega"},
+      // A text of any length draws its first 500 characters, never a part of a character's bytes.
       {std::string(kMaxShownTextCharacters, 'x') + "cut", tenSpaces + std::string(kMaxShownTextCharacters, 'x')},
-      {repeated("\xC3\xBC", 600), tenSpaces + std::string(kMaxShownTextCharacters, '\xFC')},
+      {repeated("\xC3\xBC", 600), tenSpaces + repeated("\xC3\xBC", kMaxShownTextCharacters)},
+      {"x" + repeated("\xF0\x9F\x98\x80", 600), tenSpaces + "x" + repeated("\xF0\x9F\x98\x80", kMaxShownTextCharacters - 1)},
       {std::string(1 << 20, 'y'), tenSpaces + std::string(kMaxShownTextCharacters, 'y')}};
   for (const auto& [stored, shown] : cases) {
     flag.ShowUserText(stored);

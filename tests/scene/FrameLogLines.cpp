@@ -12,7 +12,7 @@ std::vector<FrameLine> ReadFrameLog(const std::string& path) {
     FrameLine line;
     if (fields >> word >> line.frame >> line.wall >> word >> line.distance >> word >> line.focal >> word >>
         line.camera.x >> line.camera.y >> line.camera.z >> word >> line.eye.x >> line.eye.y >> line.eye.z >> word >>
-        line.time)
+        line.time >> word >> line.glyphs >> word >> line.replacements)
       lines.push_back(line);
   }
   return lines;

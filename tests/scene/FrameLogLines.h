@@ -12,6 +12,8 @@ struct FrameLine {
   TAffineVector camera;  // in the rig's frame
   TAffineVector eye;     // the camera in the world
   double time = 0;       // the step's time since the frame driver started
+  int glyphs = 0;        // the user's text's glyphs with ink
+  int replacements = 0;  // how many of them stand in for characters no font has
 };
 
 // Every complete line of the file, in order; none when it is missing. A line still being written

@@ -134,6 +134,19 @@ TEST_F(Snapshot, AStoredUtf8TextDrawsTheSameLettersAsTheCodePage) {
   EXPECT_EQ(differing, 0);
 }
 
+// A text within Windows-1252 gives, byte for byte, the picture the program gave when its 3D text
+// was 8-bit: the reference was written by that program (commit 9393b8b) with these words on this
+// machine's Mesa. (Should another Mesa draw edges differently, the reference is to be made again
+// with that commit's program.)
+TEST_F(Snapshot, AWindows1252TextDrawsThePictureOfThe8BitText) {
+  const Image reference = ReadPngFile(std::string(VELMORA_FIXTURES_DIR) + "/text-1252-7.854-640x360.png");
+  const Image shot = Take(7.854, nullptr, reference.width, reference.height,
+                          "--clock 12:34:56 --text 'Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xC5\x92uvre \xE2\x84\xA2 "
+                          "\xE2\x80\x9Eok\xE2\x80\x9C \xE2\x80\xA6 \xC2\xA9 \xC3\xBF\xC5\xB8'");
+  ASSERT_EQ(shot.width, reference.width);
+  EXPECT_TRUE(shot.pixels == reference.pixels) << "the picture differs from the 8-bit text's";
+}
+
 TEST_F(Snapshot, AStoredTextOfTheWrongTypeIsReportedAndThePictureStillWritten) {
   const Image shot = Take(7.854, "dword:00000001");
   EXPECT_EQ(shot.width, kWidth);

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "EndToEnd.h"
+#include "tests/scene/FrameLogLines.h"
 
 namespace {
 
@@ -160,6 +163,42 @@ TEST_F(Dialog, TextBeyondAsciiIsShownAndStoredAsTyped) {
   ReplaceText(dialog, "Stra\xC3\x9F" "e \xE2\x82\xAC 5\xC2\xBD");
   ClickIn(dialog, kSaveX, kSaveY);
   EXPECT_TRUE(StoredTextIs("Stra\xC3\x9F" "e \xE2\x82\xAC 5\xC2\xBD")) << ReadSettings();
+}
+
+// A Greek text typed and saved is in the box again at the next opening (Save there stores what the
+// box shows), and the full-screen run then draws a glyph for each letter, none a replacement (its
+// frame log counts them). The run's picture is kept beside the test (dialog-greek-full-screen.png).
+TEST_F(Dialog, AGreekTextIsStoredShownAgainAndDrawnFullScreen) {
+  const std::string greek = "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1";  // Καλημέρα
+  e2e::Process* saver = nullptr;
+  for (const bool typing : {true, false}) {
+    const unsigned long dialog = Open(saver);
+    ASSERT_NE(dialog, 0u) << saver->Log();
+    if (typing) ReplaceText(dialog, greek);
+    ClickIn(dialog, kSaveX, kSaveY);
+    EXPECT_TRUE(StoredTextIs(greek)) << (typing ? "typed: " : "reopened: ") << ReadSettings();
+    ClickIn(dialog, kCloseX, kCloseY);
+    EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();
+  }
+
+  const std::string frameLog = Dir() + "/frames.log";
+  setenv("VELMORA_FRAME_LOG", frameLog.c_str(), 1);
+  saver = &StartSaver({"/s"});
+  unsetenv("VELMORA_FRAME_LOG");
+  const unsigned long window = WaitForWindow("3D Velmora");
+  ASSERT_NE(window, 0u) << saver->Log();
+  const auto last = [&] {
+    const std::vector<FrameLine> lines = ReadFrameLog(frameLog);
+    return lines.empty() ? FrameLine{} : lines.back();
+  };
+  EXPECT_TRUE(e2e::Eventually([&] { return last().glyphs == 8; }, 15)) << "glyphs " << last().glyphs;
+  EXPECT_EQ(last().replacements, 0);
+  MovePointerInto(window, 600, 500);
+  const Image shot = Shot(window);
+  EXPECT_TRUE(e2e::ShowsFlag(shot, 300));
+  WritePngFile("dialog-greek-full-screen.png", shot);
+  Keys("q");
+  EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();
 }
 
 TEST_F(Dialog, EnterClosesThroughOkWithoutStoring) {

@@ -2,7 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/fonts/FontLookup.h"
@@ -52,13 +54,35 @@ TEST_F(FontManager, BuildsTheGlyphsAskedForThatLieInItsRange) {
   TFontManager manager;
   Client a;
   TFontEntry* entry = Acquire(manager, &a);  // codes 32..127
-  EXPECT_TRUE(entry->GlyphBuilt.none());
-  TFontManager::BuildGlyphs(*entry, "CA\x01\xE9" "A");
-  EXPECT_EQ(2u, entry->GlyphBuilt.count());
-  EXPECT_GT(entry->GlyphMetrics['A' - 32].gmfCellIncX, 0);
-  EXPECT_GT(entry->GlyphMetrics['C' - 32].gmfCellIncX, 0);
-  EXPECT_EQ(0, entry->GlyphMetrics['B' - 32].gmfCellIncX);
+  EXPECT_TRUE(entry->Glyphs.empty());
+  TFontManager::BuildGlyphs(*entry, U"CA\x01\xE9\x3A9" "A");
+  EXPECT_EQ(2u, entry->Glyphs.size());
+  EXPECT_GT(entry->Glyph('A')->Built.metrics.gmfCellIncX, 0);
+  EXPECT_EQ(entry->ListHandle.Handle() + 'C' - 32, entry->Glyph('C')->List);
+  EXPECT_EQ(nullptr, entry->Glyph('B'));
   manager.Release(entry, &a);
+}
+
+// Characters past the block's 256 get lists of their own, which go with the block.
+TEST_F(FontManager, GivesCharactersBeyondTheBlockListsOfTheirOwn) {
+  TFontManager manager;
+  Client a;
+  TFontEntry* entry = manager.GetFontBase("Arial", fsBold, 0.1f, 0, 0, 0x10FFFF, &a);
+  TFontManager::BuildGlyphs(*entry, U"a\x3A9\x416\x1F600");
+  TFontManager::BuildGlyphs(*entry, U"\x3A9\x11F");  // one built before, one new
+  ASSERT_EQ(5u, entry->Glyphs.size());
+  std::vector<GLuint> lists;
+  for (const char32_t c : std::u32string_view(U"a\x3A9\x416\x1F600\x11F")) {
+    const TEntryGlyph* glyph = entry->Glyph(c);
+    ASSERT_NE(nullptr, glyph) << static_cast<unsigned>(c);
+    EXPECT_GT(glyph->Built.metrics.gmfCellIncX, 0) << static_cast<unsigned>(c);
+    EXPECT_EQ(GL_TRUE, glIsList(glyph->List)) << static_cast<unsigned>(c);
+    lists.push_back(glyph->List);
+  }
+  std::sort(lists.begin(), lists.end());
+  EXPECT_EQ(lists.end(), std::unique(lists.begin(), lists.end())) << "one list a character";
+  manager.Release(entry, &a);
+  for (const GLuint list : lists) EXPECT_EQ(GL_FALSE, glIsList(list));
 }
 
 TEST_F(FontManager, ItsEndFreesTheListsAndTellsTheClients) {

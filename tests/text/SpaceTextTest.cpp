@@ -220,7 +220,7 @@ TEST_F(SpaceText, CentredLineIsCentredOnTheOrigin) {
   const Box box = BoundsOf(text);
   // Advance width split evenly (leading spaces count); the g's bottom and H's top balance.
   const TFontEntry& entry = *text.FontEntry();
-  EXPECT_NEAR(-metrics.width / 2 + entry.GlyphMetrics[' '].gmfCellIncX * 2 + entry.GlyphMetrics['g'].gmfptGlyphOriginX,
+  EXPECT_NEAR(-metrics.width / 2 + entry.Glyph(' ')->Built.metrics.gmfCellIncX * 2 + entry.Glyph('g')->Built.metrics.gmfptGlyphOriginX,
               box.left, 1e-4);
   EXPECT_NEAR(metrics.top - metrics.bottom, box.top - box.bottom, 1e-4);
   EXPECT_NEAR(-box.bottom, box.top, 1e-4);

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,34 @@ class WineRunModes : public WineSaverTest {
     const FrameLine frame = LastFrame();
     kill(saver.Pid(), SIGCONT);
     return {std::move(shot), frame};
+  }
+  // The text's value as `reg export` writes it (a UTF-16 file, read here as UTF-8), so that
+  // characters beyond the console's code page come through; none when it is not there.
+  std::optional<std::string> ExportedText(const std::string& file) {
+    Shell("wine reg export '" + std::string(kSettingsKey) + "' '" + wine_e2e::WindowsPath(file) + "' /y");
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::u16string wide;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+      wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+    const std::u16string prefix = u"\"Text\"=\"";
+    const std::size_t start = wide.find(prefix);
+    if (start == std::u16string::npos) return std::nullopt;
+    const std::size_t end = wide.find(u'"', start + prefix.size());
+    std::string utf8;
+    for (const char16_t c : wide.substr(start + prefix.size(), end - start - prefix.size())) {
+      if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+      } else if (c < 0x800) {
+        utf8 += static_cast<char>(0xC0 | c >> 6);
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        utf8 += static_cast<char>(0xE0 | c >> 12);
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    return utf8;
   }
 };
 
@@ -128,6 +158,38 @@ TEST_F(WineRunModes, SettingsStoreTheTextInTheRegistryAndTheNextRunShowsIt) {
   ASSERT_NE(window, 0u) << saver->Log();
   const auto [withText, withFrame] = Still(*saver, kFacing);
   EXPECT_TRUE(TextStandsAt(withText, withoutText, withFrame));
+  Keys("q");
+  EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();
+}
+
+// A Greek text typed in the dialog and saved is in the box again at the next opening (Save there
+// stores what the box shows), and the full-screen run draws a glyph for each letter, none a
+// replacement (its frame log counts them).
+TEST_F(WineRunModes, AGreekTextIsStoredShownAgainAndDrawnFullScreen) {
+  // Keys of the Greek layout alone: its accented letters come through dead keys.
+  const std::string greek = "\xCE\x9A\xCE\x91\xCE\x9B\xCE\x97\xCE\x9C\xCE\x95\xCE\xA1\xCE\x91";  // ΚΑΛΗΜΕΡΑ
+  const std::string exported = Dir() + "/settings.reg";
+  // Wine reads the keyboard's layout when a program starts and types only what the layout holds:
+  // a Greek keyboard, as a Greek user has, with the US layout as a second group.
+  Shell("setxkbmap -layout us,gr");
+  for (const bool typing : {true, false}) {
+    auto& settings = StartScr({"/c"});
+    const unsigned long dialog = WaitForWindow("Config", 20);
+    ASSERT_NE(dialog, 0u) << settings.Log();
+    MovePointerInto(dialog, 200, 300);
+    if (typing) Type(greek);    // the edit box has the focus with its text selected
+    Keys("Tab Tab Tab space");  // Save
+    EXPECT_TRUE(Eventually([&] { return ExportedText(exported) == greek; }))
+        << (typing ? "typed: " : "reopened: ") << ExportedText(exported).value_or("(none)");
+    Keys("Tab space");  // Close
+    EXPECT_EQ(settings.WaitExit(10), 0) << settings.Log();
+  }
+  e2e::Process* saver = nullptr;
+  const unsigned long window = StartFullScreen(saver);
+  ASSERT_NE(window, 0u) << saver->Log();
+  EXPECT_TRUE(Eventually([&] { return LastFrame().glyphs == 8; }, 20))
+      << "glyphs " << LastFrame().glyphs << " at frame " << LastFrame().frame << "\n" << saver->Log();
+  EXPECT_EQ(LastFrame().replacements, 0);
   Keys("q");
   EXPECT_EQ(saver->WaitExit(10), 0) << saver->Log();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -30,13 +31,21 @@ struct PatternDeleter {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
-Pattern Query(const std::string& family, TFontStyles style) {
+struct FontSetDeleter {
+  void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
+
+// extra: adds what the query asks for beyond family and style, before the configuration's
+// substitutions run.
+Pattern Query(const std::string& family, TFontStyles style, const std::function<void(FcPattern*)>& extra = {}) {
   Pattern pattern(FcPatternCreate());
   if (!pattern) throw std::runtime_error("fontconfig: cannot create a pattern");
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, (style & fsBold) != 0 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern.get(), FC_SLANT, (style & fsItalic) != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  if (extra) extra(pattern.get());
   FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   return pattern;
@@ -49,6 +58,10 @@ bool HasFamily(FcPattern* match, const std::string& family) {
   return false;
 }
 
+void LoadConfiguration() {
+  if (!FcInit()) throw std::runtime_error("fontconfig: cannot load its configuration");
+}
+
 }  // namespace
 
 std::string StandInFamily(const std::string& windowsName) {
@@ -59,7 +72,7 @@ std::string StandInFamily(const std::string& windowsName) {
 }
 
 FontFile FindFontFile(const std::string& windowsName, TFontStyles style) {
-  if (!FcInit()) throw std::runtime_error("fontconfig: cannot load its configuration");
+  LoadConfiguration();
   const std::string family = StandInFamily(windowsName);
   Pattern query = Query(family, style);
   FcResult result = FcResultNoMatch;
@@ -71,4 +84,36 @@ FontFile FindFontFile(const std::string& windowsName, TFontStyles style) {
     throw FontNotInstalledError(windowsName, family);
   FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
   return {reinterpret_cast<const char*>(path), index, family, style};
+}
+
+// Colour bitmap faces (emoji fonts such as Noto Color Emoji) have no outlines to extrude: only
+// outline faces whose character set holds the character count.
+std::optional<FontFile> FindFallbackFontFile(const FontFile& font, char32_t codePoint) {
+  LoadConfiguration();
+  Pattern query = Query(font.family, font.style, [codePoint](FcPattern* pattern) {
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, codePoint);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+  });
+  FcResult result = FcResultNoMatch;
+  const FontSet sorted(FcFontSort(nullptr, query.get(), FcFalse, nullptr, &result));
+  if (!sorted) return std::nullopt;
+  for (int i = 0; i < sorted->nfont; ++i) {
+    FcPattern* candidate = sorted->fonts[i];
+    FcCharSet* characters = nullptr;
+    FcBool outline = FcFalse;
+    FcChar8* path = nullptr;
+    FcChar8* family = nullptr;
+    int index = 0;
+    if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &characters) != FcResultMatch ||
+        !FcCharSetHasChar(characters, codePoint) || FcPatternGetBool(candidate, FC_OUTLINE, 0, &outline) != FcResultMatch ||
+        !outline || FcPatternGetString(candidate, FC_FILE, 0, &path) != FcResultMatch ||
+        FcPatternGetString(candidate, FC_FAMILY, 0, &family) != FcResultMatch)
+      continue;
+    FcPatternGetInteger(candidate, FC_INDEX, 0, &index);
+    return FontFile{reinterpret_cast<const char*>(path), index, reinterpret_cast<const char*>(family), font.style};
+  }
+  return std::nullopt;
 }

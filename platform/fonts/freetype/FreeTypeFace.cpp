@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/fonts/Windows1252.h"
-
 namespace {
 
 FT_Library Library() {
@@ -25,8 +23,6 @@ FreeTypeFace::FreeTypeFace(const FontFile& file) {
 
 FreeTypeFace::~FreeTypeFace() { FT_Done_Face(face_); }
 
-FT_UInt FreeTypeFace::GlyphIndex(unsigned char code) const {
-  return FT_Get_Char_Index(face_, Windows1252ToUnicode(code));
-}
+FT_UInt FreeTypeFace::GlyphIndex(char32_t codePoint) const { return FT_Get_Char_Index(face_, codePoint); }
 
 bool FreeTypeFace::ReverseFill() const { return (face_->glyph->outline.flags & FT_OUTLINE_REVERSE_FILL) != 0; }

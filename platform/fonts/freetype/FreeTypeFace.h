@@ -1,6 +1,6 @@
 #pragma once
-// One opened FreeType face, with the glyph of an 8-bit Windows-1252 code. The FreeType library
-// handle is shared by the process and lives until it ends.
+// One opened FreeType face, with the glyph of a Unicode character. The FreeType library handle is
+// shared by the process and lives until it ends.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -17,8 +17,8 @@ class FreeTypeFace {
   FreeTypeFace& operator=(const FreeTypeFace&) = delete;
 
   FT_Face Get() const { return face_; }
-  // Glyph index of 8-bit code k: the font's missing-glyph index 0 when it lacks the character.
-  FT_UInt GlyphIndex(unsigned char code) const;
+  // The character's glyph index: the font's missing-glyph index 0 when it lacks the character.
+  FT_UInt GlyphIndex(char32_t codePoint) const;
   // Whether the outline's outer contours run counter-clockwise (PostScript's direction) rather
   // than clockwise (TrueType's); valid after loading a glyph.
   bool ReverseFill() const;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -210,30 +211,83 @@ TGlyphMetricsFloat Metrics(const FT_Glyph_Metrics& m, bool empty, double unitsPe
   return metrics;
 }
 
+// --- faces
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// A face opened for this call, with the flattening its design units call for.
+struct OpenFace {
+  OpenFace(const FontFile& fontFile, float deviation)
+      : file(fontFile),
+        face(fontFile),
+        flattener(face.Get()->units_per_EM, deviation > 0 ? deviation : 1.0 / face.Get()->units_per_EM) {}
+  FontFile file;
+  FreeTypeFace face;
+  Flattener flattener;
+};
+
+struct GlyphSource {
+  OpenFace* face;
+  FT_UInt index;
+  bool replacement;
+};
+
+// The font's own face, then the fallback faces opened for the characters it lacks.
+class FaceChain {
+ public:
+  FaceChain(const FontFile& font, float deviation) : deviation_(deviation) { faces_.emplace_back(font, deviation); }
+
+  GlyphSource Find(char32_t codePoint) {
+    if (const auto source = Covering(codePoint)) return *source;
+    if (const auto source = Covering(kReplacementCharacter)) return {source->face, source->index, true};
+    return {&faces_.front(), 0, true};
+  }
+
+ private:
+  std::optional<GlyphSource> Covering(char32_t codePoint) {
+    if (const FT_UInt index = faces_.front().face.GlyphIndex(codePoint)) return GlyphSource{&faces_.front(), index, false};
+    const std::optional<FontFile> fallback = FindFallbackFontFile(faces_.front().file, codePoint);
+    if (!fallback) return std::nullopt;
+    OpenFace& face = Opened(*fallback);
+    if (const FT_UInt index = face.face.GlyphIndex(codePoint)) return GlyphSource{&face, index, false};
+    return std::nullopt;
+  }
+  OpenFace& Opened(const FontFile& file) {
+    for (OpenFace& face : faces_)
+      if (face.file.path == file.path && face.file.faceIndex == file.faceIndex) return face;
+    return faces_.emplace_back(file, deviation_);
+  }
+
+  float deviation_;
+  std::deque<OpenFace> faces_;  // stable addresses
+};
+
 }  // namespace
 
-void BuildGlyphLists(const FontFile& font, int first, int count, GLuint listBase, float deviation, float extrusion,
-                     TGlyphMetricsFloat* metrics) {
-  FreeTypeFace face(font);
-  const double unitsPerEm = face.Get()->units_per_EM;
-  Flattener flattener(unitsPerEm, deviation > 0 ? deviation : 1 / unitsPerEm);
+std::vector<BuiltGlyph> BuildGlyphLists(const FontFile& font, std::span<const GlyphRequest> glyphs, float deviation,
+                                        float extrusion) {
+  FaceChain faces(font, deviation);
   Tessellator tessellator;
-  for (int k = 0; k < count; ++k) {
-    const auto code = static_cast<unsigned char>(first + k);
-    metrics[k] = TGlyphMetricsFloat{};
-    glNewList(listBase + static_cast<GLuint>(k), GL_COMPILE);
-    if (!IsControlCharacter(Windows1252ToUnicode(code))) {
-      if (FT_Load_Glyph(face.Get(), face.GlyphIndex(code), FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) {
+  std::vector<BuiltGlyph> built(glyphs.size());
+  for (std::size_t k = 0; k < glyphs.size(); ++k) {
+    glNewList(glyphs[k].list, GL_COMPILE);
+    if (!IsControlCharacter(glyphs[k].codePoint)) {
+      const GlyphSource source = faces.Find(glyphs[k].codePoint);
+      FT_Face face = source.face->face.Get();
+      if (FT_Load_Glyph(face, source.index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) {
         glEndList();
-        throw std::runtime_error("FreeType: cannot load glyph " + std::to_string(code) + " of \"" + font.path + "\"");
+        throw std::runtime_error("FreeType: cannot load the glyph of " + CodePointName(glyphs[k].codePoint) + " from \"" +
+                                 source.face->file.path + "\"");
       }
-      Glyph glyph{flattener.Flatten(face.Get()->glyph->outline), {}, face.ReverseFill()};
+      Glyph glyph{source.face->flattener.Flatten(face->glyph->outline), {}, source.face->face.ReverseFill()};
       glyph.triangles = tessellator.Triangulate(glyph.contours);
-      metrics[k] = Metrics(face.Get()->glyph->metrics, glyph.contours.empty(), unitsPerEm);
+      built[k] = {Metrics(face->glyph->metrics, glyph.contours.empty(), face->units_per_EM), source.face->file.family,
+                  source.replacement};
       EmitFaces(glyph, extrusion);
       if (extrusion > 0) EmitSideWalls(glyph, extrusion);
-      glTranslatef(metrics[k].gmfCellIncX, metrics[k].gmfCellIncY, 0);
+      glTranslatef(built[k].metrics.gmfCellIncX, built[k].metrics.gmfCellIncY, 0);
     }
     glEndList();
   }
+  return built;
 }

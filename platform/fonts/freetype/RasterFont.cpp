@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/fonts/FontLookup.h"
+#include "platform/fonts/Windows1252.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void WindowsMetrics(FT_Face face, int& ascent, int& descent) {
 }
 
 int Advance(const FreeTypeFace& face, unsigned char code) {
-  if (FT_Load_Glyph(face.Get(), face.GlyphIndex(code), FT_LOAD_DEFAULT) != 0) return 0;
+  if (FT_Load_Glyph(face.Get(), face.GlyphIndex(Windows1252ToUnicode(code)), FT_LOAD_DEFAULT) != 0) return 0;
   return static_cast<int>((face.Get()->glyph->advance.x + 32) >> 6);
 }
 
@@ -87,7 +88,7 @@ void RasterFont::DrawOpaque(Image& image, int x, int y, const PixelRect& clip, s
   int penX = x;
   for (const char c : text) {
     const auto code = static_cast<unsigned char>(c);
-    if (FT_Load_Glyph(face_->Get(), face_->GlyphIndex(code), FT_LOAD_RENDER) != 0) continue;
+    if (FT_Load_Glyph(face_->Get(), face_->GlyphIndex(Windows1252ToUnicode(code)), FT_LOAD_RENDER) != 0) continue;
     DrawGlyph(face_->Get()->glyph, image, penX, y + ascent_, visible);
     penX += static_cast<int>((face_->Get()->glyph->advance.x + 32) >> 6);
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -14,11 +15,11 @@ class OutlineExtruder : public ::testing::Test {
  protected:
   void SetUp() override { context = std::make_unique<OffscreenGLContext>(8, 8); }
 
-  // Builds the glyph of code alone and captures what its list draws.
-  std::vector<FeedbackPolygon> Glyph(const FontFile& font, unsigned char code, float extrusion,
-                                     TGlyphMetricsFloat& metrics) {
+  // Builds the glyph of codePoint alone and captures what its list draws.
+  std::vector<FeedbackPolygon> Glyph(const FontFile& font, char32_t codePoint, float extrusion,
+                                     BuiltGlyph& built) {
     const GLuint list = glGenLists(1);
-    BuildGlyphLists(font, code, 1, list, 0, extrusion, &metrics);
+    built = BuildGlyphLists(font, std::array{GlyphRequest{codePoint, list}}, 0, extrusion).front();
     auto polygons = CapturePolygons([list] { glCallList(list); }, 4);
     glDeleteLists(list, 1);
     return polygons;
@@ -30,28 +31,28 @@ class OutlineExtruder : public ::testing::Test {
 TEST_F(OutlineExtruder, FrontFacesCoverExactlyTheFilledOutline) {
   if (const std::string reason = ExtrusionUncheckable(); !reason.empty()) GTEST_SKIP() << reason;
   // Holes (o, e, 8, B, %), an accented capital whose accent overlaps nothing and one whose
-  // contours overlap in some fonts, and a euro sign from the 0x80 block.
+  // contours overlap in some fonts, a euro sign and a Greek omega.
   const FontFile font = FindFontFile("Arial", fsBold);
-  for (const int code : {int{'o'}, int{'e'}, int{'8'}, int{'B'}, int{'%'}, int{'H'}, 0xC5, 0xC7, 0x80}) {
-    TGlyphMetricsFloat metrics;
-    const std::vector<FeedbackPolygon> polygons = Glyph(font, static_cast<unsigned char>(code), 0.1f, metrics);
+  for (const char32_t code : {U'o', U'e', U'8', U'B', U'%', U'H', U'\xC5', U'\xC7', U'\x20AC', U'\x3A9'}) {
+    BuiltGlyph built;
+    const std::vector<FeedbackPolygon> polygons = Glyph(font, code, 0.1f, built);
     double frontArea = 0, backArea = 0;
     for (const FeedbackPolygon& polygon : polygons) {
       const bool front = polygon.size() == 3 && std::fabs(polygon[0].z) < 1e-5f && std::fabs(polygon[1].z) < 1e-5f &&
                          std::fabs(polygon[2].z) < 1e-5f;
       const bool back = polygon.size() == 3 && std::fabs(polygon[0].z + 0.1f) < 1e-5f;
       if (front) {
-        EXPECT_GE(SignedArea(polygon), -1e-9) << "front triangle wound clockwise in code " << code;
+        EXPECT_GE(SignedArea(polygon), -1e-9) << "front triangle wound clockwise in code " << static_cast<unsigned>(code);
         frontArea += SignedArea(polygon);
       }
       if (back) {
-        EXPECT_LE(SignedArea(polygon), 1e-9) << "back triangle wound counter-clockwise in code " << code;
+        EXPECT_LE(SignedArea(polygon), 1e-9) << "back triangle wound counter-clockwise in code " << static_cast<unsigned>(code);
         backArea -= SignedArea(polygon);
       }
     }
-    const double expected = OutlineArea(font, static_cast<unsigned char>(code));
-    EXPECT_NEAR(expected, frontArea, expected * 0.01) << "code " << code;
-    EXPECT_NEAR(frontArea, backArea, 1e-5) << "code " << code;
+    const double expected = OutlineArea(font, code);
+    EXPECT_NEAR(expected, frontArea, expected * 0.01) << "code " << static_cast<unsigned>(code);
+    EXPECT_NEAR(frontArea, backArea, 1e-5) << "code " << static_cast<unsigned>(code);
   }
 }
 
@@ -64,8 +65,7 @@ TEST_F(OutlineExtruder, SideWallsFaceOutwardsAndSpanTheExtrusion) {
   context->Resize(64, 64);
   const FontFile font = FindFontFile("Arial", 0);
   const GLuint list = glGenLists(1);
-  TGlyphMetricsFloat metrics;
-  BuildGlyphLists(font, 'I', 1, list, 0, 0.25f, &metrics);
+  const TGlyphMetricsFloat metrics = BuildGlyphLists(font, std::array{GlyphRequest{U'I', list}}, 0, 0.25f).front().metrics;
   const float centreX = metrics.gmfptGlyphOriginX + metrics.gmfBlackBoxX / 2;
   const float centreY = metrics.gmfptGlyphOriginY - metrics.gmfBlackBoxY / 2;
   struct Side {
@@ -111,16 +111,17 @@ TEST_F(OutlineExtruder, SideWallsFaceOutwardsAndSpanTheExtrusion) {
 TEST_F(OutlineExtruder, MetricsAreTheWindowsRecordInEmUnits) {
   const FontFile font = FindFontFile("Arial", 0);
   struct Case {
-    unsigned char code;
+    char32_t code;
     bool drawn;
     bool advances;
   };
-  const Case cases[] = {{'H', true, true}, {' ', false, true}, {0x0D, false, false}, {0x81, false, false}};
+  const Case cases[] = {{U'H', true, true}, {U' ', false, true}, {0x0D, false, false}, {0x81, false, false}};
   for (const Case& c : cases) {
-    TGlyphMetricsFloat metrics;
-    const std::vector<FeedbackPolygon> polygons = Glyph(font, c.code, 0, metrics);
-    EXPECT_EQ(c.drawn, !polygons.empty()) << int{c.code};
-    EXPECT_EQ(c.advances, metrics.gmfCellIncX > 0) << int{c.code};
+    BuiltGlyph built;
+    const std::vector<FeedbackPolygon> polygons = Glyph(font, c.code, 0, built);
+    const TGlyphMetricsFloat& metrics = built.metrics;
+    EXPECT_EQ(c.drawn, !polygons.empty()) << static_cast<unsigned>(c.code);
+    EXPECT_EQ(c.advances, metrics.gmfCellIncX > 0) << static_cast<unsigned>(c.code);
     EXPECT_EQ(0, metrics.gmfCellIncY);
     if (!c.drawn) {
       EXPECT_NEAR(0, metrics.gmfBlackBoxX, MetricsRounding());
@@ -128,8 +129,9 @@ TEST_F(OutlineExtruder, MetricsAreTheWindowsRecordInEmUnits) {
     }
   }
   // Liberation Sans's H: 0.722 em advance (Arial's), 0.688 em tall on the baseline.
-  TGlyphMetricsFloat h;
-  const std::vector<FeedbackPolygon> polygons = Glyph(font, 'H', 0, h);
+  BuiltGlyph built;
+  const std::vector<FeedbackPolygon> polygons = Glyph(font, U'H', 0, built);
+  const TGlyphMetricsFloat& h = built.metrics;
   EXPECT_NEAR(0.722f, h.gmfCellIncX, 0.001f);
   EXPECT_NEAR(0.688f, h.gmfptGlyphOriginY, 0.001f);
   EXPECT_NEAR(h.gmfptGlyphOriginY, h.gmfBlackBoxY, 1e-6f);
@@ -140,11 +142,43 @@ TEST_F(OutlineExtruder, MetricsAreTheWindowsRecordInEmUnits) {
   EXPECT_NEAR(h.gmfptGlyphOriginX, left, 1e-5f);
 }
 
+// A character the face lacks comes from another installed face that has it; one that no font has
+// (or, on Windows, beyond the first plane) is stood in for by a replacement glyph that shows and
+// advances.
+TEST_F(OutlineExtruder, CharactersTheFaceLacksComeFromAnotherFaceOrAReplacement) {
+  const FontFile font = FindFontFile("Arial", fsBold);
+  struct Case {
+    const char* name;
+    char32_t code;
+    bool ownFace;
+    bool replacement;
+  };
+  const Case cases[] = {
+      {"Greek capital omega, which the face has", 0x3A9, true, false},
+      {"heavy black heart, an emoji it lacks", 0x2764, false, false},
+      {"grinning face, an emoji beyond the first plane", 0x1F600, false, !OutlinesBeyondTheFirstPlane()},
+      {"unassigned U+0378, which no font has", 0x378, false, true},
+  };
+  // Its ink is told by its metrics: Wine's lists of curved glyphs hang feedback mode.
+  const GLuint list = glGenLists(1);
+  for (const Case& c : cases) {
+    const BuiltGlyph built = BuildGlyphLists(font, std::array{GlyphRequest{c.code, list}}, 0, 0).front();
+    EXPECT_GT(built.metrics.gmfBlackBoxX * built.metrics.gmfBlackBoxY, 0.05f) << c.name;
+    EXPECT_GT(built.metrics.gmfCellIncX, 0) << c.name;
+    EXPECT_EQ(c.replacement, built.replacement) << c.name;
+    if (!c.replacement) {
+      EXPECT_EQ(c.ownFace, built.face == font.family) << c.name << ": drawn from " << built.face;
+    }
+  }
+  glDeleteLists(list, 1);
+}
+
 TEST_F(OutlineExtruder, EachListEndsByMovingToTheNextCharacter) {
   const FontFile font = FindFontFile("Arial", 0);
   const GLuint base = glGenLists(2);
-  TGlyphMetricsFloat metrics[2];
-  BuildGlyphLists(font, 'H', 2, base, 0, 0, metrics);  // H and I
+  const std::vector<BuiltGlyph> built =
+      BuildGlyphLists(font, std::array{GlyphRequest{U'H', base}, GlyphRequest{U'I', base + 1}}, 0, 0);
+  const TGlyphMetricsFloat metrics[2] = {built[0].metrics, built[1].metrics};
   float secondLeft = 100;
   const auto polygons = CapturePolygons([base] {
     glCallList(base);

@@ -46,4 +46,24 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"ValidTextResumesAfterAnInvalidByte", "\xE9\xC3\xA9", "\xE9\xE9"}),
     [](const auto& conversion) { return std::string(conversion.param.name); });
 
+// The 3D text's reading of the same bytes: every well-formed character whole, every other byte as
+// its Windows-1252 character.
+TEST(Utf8ToCodePoints, TakesWholeCharactersAndOtherBytesAsTheCodePage) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::u32string codePoints;
+  };
+  const Case cases[] = {
+      {"Greek", "\xCE\xA9mega", U"\x3A9mega"},
+      {"four-byte emoji", "a\xF0\x9F\x98\x80" "b", U"a\x1F600" "b"},
+      {"text saved in the code page by hand", "Gr\xFC\xDF" "e \x80", U"Gr\xFC\xDF" "e \x20AC"},
+      {"undefined code of the code page", "\x81", U"\x81"},
+      {"sequence cut off at the end", "ab\xE2\x82", U"ab\xE2\x201A"},
+      {"surrogate form", "\xED\xA0\x80", U"\xED\xA0\x20AC"},
+      {"empty", "", U""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.codePoints, Utf8ToCodePoints(c.utf8)) << c.name;
+}
+
 }  // namespace

@@ -81,6 +81,31 @@ TEST_F(UserTextRegistry, SavedTextIsATrimmedRegSzThatReadsBack) {
   }
 }
 
+// A text beyond the ANSI code page is the same REG_SZ value, kept whole in UTF-16; a program that
+// reads it through the ANSI call (as one built for 8-bit text does) gets the code page's form of
+// it, with a look-alike or the system's default character for each character the code page lacks,
+// and reading so leaves the value as it was.
+TEST_F(UserTextRegistry, ATextBeyondTheAnsiCodePageIsKeptWholeAndReadsAsTheCodePageAllowsThroughAnsi) {
+  const std::wstring greek = L"\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1 \U0001F600";
+  const std::string utf8 = "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 \xF0\x9F\x98\x80";
+  WriteUserText(utf8);
+  ASSERT_EQ(Stored()->bytes, WideBytes(greek));
+
+  char ansi[64] = {};
+  DWORD size = sizeof ansi;
+  ASSERT_EQ(RegGetValueA(HKEY_CURRENT_USER, "Software\\Drennick", "Text", RRF_RT_REG_SZ, nullptr, ansi, &size),
+            ERROR_SUCCESS);
+  char expected[64] = {};
+  WideCharToMultiByte(CP_ACP, 0, greek.c_str(), -1, expected, sizeof expected, nullptr, nullptr);
+  EXPECT_STREQ(expected, ansi) << "the ANSI code page's form";
+  if (GetACP() == 1252) {
+    // A look-alike letter where the code page has one ("?a??\xB5??a" under Wine), else "?".
+    EXPECT_NE(std::string(ansi).find('?'), std::string::npos) << "on a Western system: " << ansi;
+  }
+  EXPECT_EQ(Stored()->bytes, WideBytes(greek));
+  EXPECT_EQ(ReadUserText(), utf8);
+}
+
 TEST_F(UserTextRegistry, AStoredTextIsTrimmedOnReadToo) {
   ReadUserText();  // makes the key
   SetRaw(REG_SZ, WideBytes(L"  spaced\t"));

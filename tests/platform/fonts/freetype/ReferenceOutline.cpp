@@ -9,10 +9,10 @@
 
 #include "platform/fonts/freetype/FreeTypeFace.h"
 
-double OutlineArea(const FontFile& font, unsigned char code) {
+double OutlineArea(const FontFile& font, char32_t codePoint) {
   constexpr int kPixelsPerEm = 512;
   FreeTypeFace face(font);
-  FT_Load_Glyph(face.Get(), face.GlyphIndex(code), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
+  FT_Load_Glyph(face.Get(), face.GlyphIndex(codePoint), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
   FT_Outline& outline = face.Get()->glyph->outline;
   // Font units to 26.6 pixels, then clear of the bitmap's lower-left corner.
   const auto factor = static_cast<FT_Fixed>(65536.0 * kPixelsPerEm * 64 / face.Get()->units_per_EM);
@@ -39,5 +39,7 @@ double OutlineArea(const FontFile& font, unsigned char code) {
 
 // Both come from the same unscaled outline.
 float MetricsRounding() { return 1e-5f; }
+
+bool OutlinesBeyondTheFirstPlane() { return true; }
 
 std::string ExtrusionUncheckable() { return {}; }
