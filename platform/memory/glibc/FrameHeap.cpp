@@ -1,6 +1,7 @@
-// glibc gives the free top of its heap back (brk) as soon as it exceeds 128 KiB, and a frame of
-// the flag frees a few MiB there: measured, 4,282 brk calls in 8 s. Both values are set
-// explicitly, which also stops glibc from moving its mmap threshold on its own.
+// glibc gives the free top of its heap back (brk) as soon as it exceeds 128 KiB; a frame that frees
+// more than that there has the next frame take it back and fault its pages in again (hundreds of
+// brk calls per 100 frames of the flag when its sky was drawn in immediate mode). Setting these
+// values also stops glibc from moving its mmap threshold on its own.
 #include "platform/memory/FrameHeap.h"
 
 #include <malloc.h>
