@@ -5,6 +5,7 @@
 #   VELMORA_HAS_POSIX         POSIX files, signals, locks and processes
 #   VELMORA_HAS_X11           an X11 desktop: FLTK over Xlib, GLX, the XScreenSaver family of hosts
 #   VELMORA_HAS_FREEDESKTOP   GLib's key files, fontconfig and FreeType, libjpeg and libpng, EGL
+#   VELMORA_HAS_GLIBC_MALLOC  glibc's malloc and its settings (mallopt)
 #   VELMORA_RUNS_GENERATORS   the build can run what it builds (not a cross build): the asset
 #                             generators, the developers' tools and the fuzzers
 if(WIN32)
@@ -24,6 +25,8 @@ else()
   set(VELMORA_HAS_X11 OFF)
   set(VELMORA_HAS_FREEDESKTOP OFF)
 endif()
+include(CheckSymbolExists)
+check_symbol_exists(M_TOP_PAD malloc.h VELMORA_HAS_GLIBC_MALLOC)
 if(CMAKE_CROSSCOMPILING)
   set(VELMORA_RUNS_GENERATORS OFF)
 else()

@@ -21,6 +21,8 @@ class TGLCamera : public TGLBaseSceneObject {
   // The near plane of the last ApplyPerspective.
   float NearPlane() const { return nearPlane_; }
 
+  bool DrawsOnlyOpaque() const override { return true; }
+
   // Multiplies the current GL matrix by the perspective for a width x height viewport.
   void ApplyPerspective(int width, int height);
   // World to eye. With a target the eye looks at the target's absolute position with the stored

@@ -17,6 +17,7 @@ void TGLSceneBuffer::Render(int width, int height) {
   SetupRenderingState();
 
   scene_.Objects().RenderChildren(rci);
+  DrawHeldBackground(rci);
   scene_.ClearChanged();
 }
 
@@ -30,6 +31,7 @@ TRenderContextInfo TGLSceneBuffer::FrameContext(int width, int height) {
   rci.viewportHeight = height;
   rci.stateCache = &stateCache_;
   rci.faceCulling = FaceCulling;
+  rci.depthTest = DepthTest;
   return rci;
 }
 

@@ -198,17 +198,38 @@ void TGLBaseSceneObject::RenderGeometry(TRenderContextInfo& rci) {
   glCallList(listHandle_.Handle());
 }
 
+void DrawHeldBackground(TRenderContextInfo& rci) {
+  TGLBaseSceneObject* background = rci.heldBackground;
+  if (background == nullptr) return;
+  rci.heldBackground = nullptr;
+  rci.drawingBehindOpaque = true;
+  // Drawn from wherever the traversal is, so placed from its own parent.
+  glPushMatrix();
+  glLoadMatrixf(&rci.viewMatrix.m[0][0]);
+  if (const TGLBaseSceneObject* parent = background->Parent()) {
+    const TMatrix placement = parent->AbsoluteMatrix();
+    glMultMatrixf(&placement.m[0][0]);
+  }
+  background->Render(rci);
+  glPopMatrix();
+  rci.drawingBehindOpaque = false;
+}
+
 void TGLBaseSceneObject::RenderChildren(TRenderContextInfo& rci) {
   blendedChildren_.clear();
   for (const auto& child : children_) {
     if (!child->Visible()) continue;
-    if (child->Blended()) {
+    if ((child->ObjectStyle() & osBackground) != 0 && rci.depthTest) {
+      DrawHeldBackground(rci);
+      rci.heldBackground = child.get();
+    } else if (child->Blended()) {
       const float distance = VectorLength(child->AbsolutePosition() - rci.cameraPosition);
       // A NaN (a camera or a child moved out to infinity) counts as farthest: std::sort needs a
       // strict order and may read outside the list without one.
       blendedChildren_.push_back({std::isnan(distance) ? INFINITY : distance, static_cast<int>(blendedChildren_.size()),
                                   child.get()});
     } else {
+      if (!child->DrawsOnlyOpaque()) DrawHeldBackground(rci);
       child->Render(rci);
     }
   }
@@ -217,6 +238,7 @@ void TGLBaseSceneObject::RenderChildren(TRenderContextInfo& rci) {
   std::sort(blendedChildren_.begin(), blendedChildren_.end(), [](const BlendedChild& a, const BlendedChild& b) {
     return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
   });
+  if (!blendedChildren_.empty()) DrawHeldBackground(rci);
   for (const BlendedChild& blended : blendedChildren_) blended.child->Render(rci);
 }
 

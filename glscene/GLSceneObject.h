@@ -17,7 +17,10 @@ class TGLScene;
 
 // osDirectDraw: never compiled into a display list (geometry that changes every frame).
 // osNoVisibilityCulling: always drawn, whatever its bounds.
-enum TGLObjectStyleFlag : unsigned { osDirectDraw = 1u << 0, osNoVisibilityCulling = 1u << 1 };
+// osBackground: lies behind everything else and writes no depth. With the depth test on it is
+// held back until the opaque objects before any other kind are drawn, then drawn with the depth
+// test, so that it is not shaded where they cover it: the picture is the same as drawing it first.
+enum TGLObjectStyleFlag : unsigned { osDirectDraw = 1u << 0, osNoVisibilityCulling = 1u << 1, osBackground = 1u << 2 };
 
 // Seconds since the frame driver was enabled, and since its previous step.
 struct TProgressTimes {
@@ -106,12 +109,17 @@ class TGLBaseSceneObject {
   virtual bool DrawsDirectly() const { return (objectStyle_ & osDirectDraw) != 0; }
   // Whether this object's material blends: blended children are drawn after their siblings.
   virtual bool Blended() const { return false; }
+  // Whether all this object draws itself (not its children) is opaque and writes depth, so that
+  // a background drawn after it with the depth test shows exactly as if drawn before it. Drawing
+  // nothing counts; a class that does not know says no.
+  virtual bool DrawsOnlyOpaque() const { return false; }
   // Transform, then DoRender with self and children.
   virtual void Render(TRenderContextInfo& rci);
   virtual void DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren);
   // The object's own geometry; compiled into its list unless drawn directly.
   virtual void BuildList(TRenderContextInfo& rci);
-  // Children in order, those whose material blends held back and drawn farthest first.
+  // Children in order, those whose material blends held back and drawn farthest first; a
+  // background held back too (osBackground) while the depth test is on.
   void RenderChildren(TRenderContextInfo& rci);
   // Drops cached GL resources (the compiled list); they are rebuilt on next draw.
   virtual void DestroyHandles();
@@ -156,12 +164,16 @@ class TGLBaseSceneObject {
 // A scene object that draws no surface of its own: no material.
 class TGLImmaterialSceneObject : public TGLBaseSceneObject {};
 
+// Draws the background held back while the frame was drawn (osBackground), if one is still held.
+void DrawHeldBackground(TRenderContextInfo& rci);
+
 // A scene object with a material applied around its geometry.
 class TGLMaterialObject : public TGLBaseSceneObject {
  public:
   TGLMaterial Material;
 
   bool Blended() const override { return Material.Blended(); }
+  bool DrawsOnlyOpaque() const override { return !Material.Blended(); }
   void DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
 };
 
@@ -170,6 +182,7 @@ class TGLDummyCube : public TGLImmaterialSceneObject {
  public:
   float CubeSize() const { return cubeSize_; }
   void SetCubeSize(float size) { cubeSize_ = size; }
+  bool DrawsOnlyOpaque() const override { return true; }
 
  private:
   float cubeSize_ = 1;

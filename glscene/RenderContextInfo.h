@@ -4,6 +4,7 @@
 #include "glscene/math/VectorTypes.h"
 #include "glscene/GLStateCache.h"
 
+class TGLBaseSceneObject;
 class TGLCamera;
 class TGLMaterialLibrary;
 class TGLSceneBuffer;
@@ -21,6 +22,11 @@ struct TRenderContextInfo {
   bool ignoreMaterials = false;  // picking-style passes draw geometry only
   bool amalgamating = false;     // the whole scene is being compiled into one list
   bool faceCulling = true;       // the viewer's setting, restored after library materials
+  bool depthTest = true;         // the viewer's setting
+  // A background (osBackground) waiting to be drawn behind what the opaque objects drew, and
+  // whether one is being drawn so.
+  TGLBaseSceneObject* heldBackground = nullptr;
+  bool drawingBehindOpaque = false;
   // Set while a mesh draws its face groups with their own library materials.
   TGLMaterialLibrary* materialLibrary = nullptr;
   TGLMaterialLibrary* lightmapLibrary = nullptr;

@@ -39,6 +39,11 @@ class TGLBaseMesh : public TGLMaterialObject {
   void SetUseMeshMaterials(bool use);
   bool OverlaySkeleton() const { return overlaySkeleton_; }
   void SetOverlaySkeleton(bool overlay);
+  // Face groups' own materials may blend, and the skeleton's overlay writes no depth.
+  bool DrawsOnlyOpaque() const override {
+    return TGLMaterialObject::DrawsOnlyOpaque() && !(useMeshMaterials_ && materialLibrary_ != nullptr) &&
+           !overlaySkeleton_;
+  }
   TMeshAutoCenterings AutoCentering() const { return autoCentering_; }
   void SetAutoCentering(TMeshAutoCenterings centering) { autoCentering_ = centering; }
   // Component-wise scale applied to positions after each load; w is carried, not used.

@@ -11,6 +11,7 @@
 #include "platform/app/ForeignWindow.h"
 #include "mesh/MeshErrors.h"
 #include "platform/app/TerminationSignals.h"
+#include "platform/memory/FrameHeap.h"
 #include "saver/HostedRun.h"
 #include "saver/RunOptions.h"
 #include "scene/MainForm.h"
@@ -69,6 +70,7 @@ int RunSnapshot(const TRunOptions& options) {
 // A run inside a host's window has nobody to close a message box, and the host ends it with a
 // signal.
 int RunSaver(const TRunOptions& options) {
+  KeepHeapAcrossFrames();
   TApplication& application = Application();
   application.SetErrorMessageBoxes(!options.Hosted());
   std::optional<TTerminationSignals> signals;

@@ -22,9 +22,32 @@ constexpr float kStarBrightnessCutoff = 15;
 
 }  // namespace
 
+void TGLSkyVertexSink::Begin(GLenum mode) {
+  primitives_.push_back({mode, static_cast<GLint>(positions_.size()), 0});
+}
+
 void TGLSkyVertexSink::Vertex(const TVector& position, const TColorVector& color) {
-  glColor4f(color.red, color.green, color.blue, color.alpha);
-  glVertex4f(position.x, position.y, position.z, position.w);
+  positions_.push_back(position);
+  colors_.push_back(color);
+}
+
+void TGLSkyVertexSink::End() {
+  Primitive& primitive = primitives_.back();
+  primitive.count = static_cast<GLsizei>(positions_.size()) - primitive.first;
+}
+
+void TGLSkyVertexSink::Draw() {
+  static_assert(sizeof(TVector) == 4 * sizeof(GLfloat) && sizeof(TColorVector) == 4 * sizeof(GLfloat));
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(4, GL_FLOAT, 0, positions_.data());
+  glColorPointer(4, GL_FLOAT, 0, colors_.data());
+  for (const Primitive& primitive : primitives_) glDrawArrays(primitive.mode, primitive.first, primitive.count);
+  glPopClientAttrib();
+  positions_.clear();
+  colors_.clear();
+  primitives_.clear();
 }
 
 // --- bands
@@ -80,7 +103,7 @@ void TSkyDomeBand::BuildList(TSkyVertexSink& sink) const {
 
 TGLSkyDome::TGLSkyDome() {
   SetCamInvarianceMode(cimPosition);
-  SetObjectStyle(ObjectStyle() | osDirectDraw | osNoVisibilityCulling);
+  SetObjectStyle(ObjectStyle() | osDirectDraw | osNoVisibilityCulling | osBackground);
   TSkyDomeBand& low = Bands.Add();
   low.SetStopAngle(15);
   TSkyDomeBand& high = Bands.Add();
@@ -105,7 +128,9 @@ void TGLSkyDome::BuildList(TRenderContextInfo& rci) {
   glPushMatrix();
   glPushAttrib(GL_ENABLE_BIT);
   glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
+  // Held back behind the opaque objects it is tested against them; drawn in its place it covers
+  // nothing, and everything after it covers it.
+  if (!rci.drawingBehindOpaque) glDisable(GL_DEPTH_TEST);
   glDisable(GL_FOG);
   glDisable(GL_CULL_FACE);
   DisableExtraStates();
@@ -114,9 +139,9 @@ void TGLSkyDome::BuildList(TRenderContextInfo& rci) {
                            ? RadiusFactor() * (rci.camera->NearPlane() + rci.camera->DepthOfView())
                            : RadiusFactor();
   glScalef(radius, radius, radius);
-  TGLSkyVertexSink sink;
-  BuildDome(sink);
-  DrawBands(sink);
+  BuildDome(sink_);
+  DrawBands(sink_);
+  sink_.Draw();
   DrawStars();
   glDepthMask(GL_TRUE);
   glPopAttrib();

@@ -24,12 +24,25 @@ class TSkyVertexSink {
   virtual void End() = 0;
 };
 
-// Immediate-mode OpenGL.
+// OpenGL vertex arrays: the primitives are collected and drawn together by Draw, a few calls for
+// the thousands of vertices of a dome. The storage is kept from draw to draw.
 class TGLSkyVertexSink final : public TSkyVertexSink {
  public:
-  void Begin(GLenum mode) override { glBegin(mode); }
+  void Begin(GLenum mode) override;
   void Vertex(const TVector& position, const TColorVector& color) override;
-  void End() override { glEnd(); }
+  void End() override;
+  // Draws what was collected since the last Draw and forgets it.
+  void Draw();
+
+ private:
+  struct Primitive {
+    GLenum mode;
+    GLint first;
+    GLsizei count;
+  };
+  std::vector<TVector> positions_;
+  std::vector<TColorVector> colors_;
+  std::vector<Primitive> primitives_;
 };
 
 // A ring-shaped colour band between two elevations, drawn as Stacks rings of Slices quads.
@@ -90,7 +103,7 @@ class TGLSkyDome : public TGLCameraInvariantObject {
   TSkyDomeBands Bands;
   TSkyDomeStars Stars;
 
-  // cimPosition, drawn directly every frame, never culled; two default bands (0..15 degrees, and
+  // cimPosition, drawn directly every frame, never culled, a background; two default bands (0..15 degrees, and
   // 15..90 degrees in 4 stacks); no stars.
   TGLSkyDome();
 
@@ -98,7 +111,8 @@ class TGLSkyDome : public TGLCameraInvariantObject {
   // With sdoTwinkle the dome draws directly; without it, it may be compiled again.
   void SetOptions(unsigned options);
 
-  // Eye-centred, scaled just inside the far plane, with depth test and depth writes off.
+  // Eye-centred, scaled just inside the far plane, with depth writes off, and the depth test off
+  // unless drawn behind opaque objects.
   void BuildList(TRenderContextInfo& rci) override;
 
  protected:
@@ -115,6 +129,7 @@ class TGLSkyDome : public TGLCameraInvariantObject {
   TColorVector StarColor(const TSkyDomeStar& star, int index);
 
   unsigned options_ = 0;
+  TGLSkyVertexSink sink_;
   std::minstd_rand twinkle_;
   float twinkleFactor_ = 1;
 };

@@ -1,111 +1,92 @@
 #!/usr/bin/env bash
-# Velmora side by side with XScreenSaver's gltext (Debian's xscreensaver-gl, a peer) and the
-# clear-and-quad floor (bench/FrameFloor.cpp), each on a private Xvfb with Mesa's CPU renderer, at
-# 1280x720 and 1920x1080. Velmora runs hosted (--root: the host's window is the whole screen) and
-# full screen (/s). The runs are interleaved: every program and size once per round, ROUNDS
-# rounds; each figure is the median over the rounds. Every program is timed the same way: a
-# preloaded library logs each frame it presents (bench/SwapLog.cpp).
-#   first frame  - from just before the process is started to its first presented frame
-#   first picture - the same to its first presented frame that is not all one colour (gltext
-#                  presents cleared frames for a while before its text)
-#                  (both in short runs of their own that end there, a second after the run
-#                  before: bench/FirstSwap.cpp)
-#   fps @CAP     - frames a second with a cap of CAP: --max-fps CAP, gltext's --delay 1/CAP s
-#   fps          - frames a second uncapped: --max-fps 1000, gltext's --delay 0, the floor
-#   CPU/frame    - CPU time of the program and of the X server per frame, uncapped
-#   resident     - the program's VmRSS at the end of its uncapped run
-# Then the same figures as ratios to gltext's and to the floor's. Not part of CI.
-# Usage: tools/bench-peers.sh [ROUNDS] [SECONDS_PER_RUN] [CAP]   (default 3 rounds of 4 s, cap 30)
+# Velmora side by side with two peers, XScreenSaver's gltext and glplanet (Debian's xscreensaver-gl
+# and xscreensaver-gl-extra), and with two kinds of floor, each on a private Xvfb with Mesa's CPU
+# renderer, at 1280x720 and 1920x1080:
+#   velmora --root, velmora /s - hosted (the host's window is the whole screen) and full screen
+#   gltext                      - with a text of its own ("User Text", as Velmora's default) and
+#                                 XScreenSaver's helper folder on its PATH, as a host runs it
+#   glplanet                    - the textured, lit globe
+#   flag: clear+swap, sky, sky+flag, full scene - Velmora's own scene with parts hidden, drawn by
+#                                 a plain window over the scene library (bench/FlagParts.cpp): what
+#                                 the picture's own pixels cost
+#   textured quad               - clear, one bilinear-filtered quad over the window and swap
+#                                 (bench/FrameFloor.cpp): a floor of the display, not of the picture
+# The runs are interleaved: every program and size once per round, ROUNDS rounds; each figure is
+# the median over the rounds. Every program is timed the same way: a preloaded library logs each
+# frame it presents (bench/SwapLog.cpp).
+#   first swap    - from just before the process is started to its first presented frame, blank
+#                   or not: gltext presents cleared frames before its text, so this is not a start
+#   first picture - the same to its first presented frame that is not all one colour: the start
+#                   as a user sees it
+#                   (both in short runs of their own that end there, a second after the run before:
+#                   bench/FirstSwap.cpp)
+#   fps @CAP      - frames a second with --max-fps CAP (Velmora only: a peer's --delay adds to its
+#                   frame time instead of capping it)
+#   fps           - frames a second uncapped: --max-fps 1000, the peers' --delay 0
+#   CPU/frame     - CPU time of the program per frame, uncapped
+#   +X/frame      - the same with the X server's added (the peers present through EGL, whose X11
+#                   software path costs the server far more than GLX does)
+#   resident      - the program's VmRSS at the end of its uncapped run
+# Then ratios: Velmora to gltext and glplanet, and to the floor of its own picture. Not part of CI.
+# Usage: tools/bench-peers.sh [ROUNDS] [SECONDS_PER_RUN] [CAP]   (default 3 rounds of 3 s, cap 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-3}
-seconds=${2:-4}
+seconds=${2:-3}
 cap=${3:-30}
-gltext=/usr/libexec/xscreensaver/gltext
-if [ ! -x "$gltext" ]; then
-  echo "bench-peers: $gltext is missing; install Debian's xscreensaver-gl (tools/install-deps.sh)" >&2
-  exit 1
-fi
+hacks=/usr/libexec/xscreensaver
+for hack in gltext glplanet; do
+  if [ ! -x "$hacks/$hack" ]; then
+    echo "bench-peers: $hacks/$hack is missing; install Debian's xscreensaver-gl and xscreensaver-gl-extra (tools/install-deps.sh)" >&2
+    exit 1
+  fi
+done
 cmake -S . -B build -DVELMORA_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build --target velmora velmora-frame-floor velmora-swap-log velmora-first-swap -j2 >/dev/null
-swap_log_library=$PWD/build/bench/libvelmora-swap-log.so
+cmake --build build --target velmora velmora-frame-floor velmora-flag-parts velmora-swap-log velmora-first-swap -j2 >/dev/null
 
-work=$(mktemp -d /tmp/velmora-peers-XXXXXX)
+source tools/private-xvfb.sh velmora-peers
 source tools/time-start.sh
-declare -A servers displays
-cleanup() {
-  for server in "${servers[@]}"; do kill "$server" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source tools/frame-cost.sh
+# gltext shows the output of XScreenSaver's text helper unless given a text; a host has the
+# helper's folder on the PATH either way.
+export PATH="$hacks:$PATH" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
 
-start_server() {  # $1 = WIDTHxHEIGHT
-  Xvfb -displayfd 1 -screen 0 "$1x24" -nolisten tcp -noreset >"$work/display-$1" 2>/dev/null &
-  servers[$1]=$!
-  for _ in $(seq 50); do [ -s "$work/display-$1" ] && break; sleep 0.1; done
-  displays[$1]=":$(head -n1 "$work/display-$1")"
-}
-
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-
-# The command line of one variant at one size.
+# The command line of one variant at one size, into the array "command".
 command_of() {  # $1 = variant, $2 = WIDTHxHEIGHT
+  local width=${2%x*} height=${2#*x}
   case "$1" in
-    velmora-root-cap) echo "build/velmora --root --max-fps $cap" ;;
-    velmora-root) echo "build/velmora --root --max-fps 1000" ;;
-    velmora-s-cap) echo "build/velmora /s --max-fps $cap" ;;
-    velmora-s) echo "build/velmora /s" ;;
-    gltext-cap) echo "$gltext --root --delay $((1000000 / cap))" ;;
-    gltext) echo "$gltext --root --delay 0" ;;
-    floor) echo "build/bench/velmora-frame-floor ${2%x*} ${2#*x} 1000000" ;;
+    velmora-root-cap) command=(build/velmora --root --max-fps "$cap") ;;
+    velmora-root) command=(build/velmora --root --max-fps 1000) ;;
+    velmora-s-cap) command=(build/velmora /s --max-fps "$cap") ;;
+    velmora-s) command=(build/velmora /s) ;;
+    gltext) command=("$hacks/gltext" --root --text "User Text" --delay 0) ;;
+    glplanet) command=("$hacks/glplanet" --root --delay 0) ;;
+    quad) command=(build/bench/velmora-frame-floor "$width" "$height" 1000000) ;;
+    clear | sky | sky+flag | full) command=(build/bench/velmora-flag-parts "$width" "$height" "$1") ;;
   esac
 }
 
-# Runs one variant for the given seconds from half a second after its first frame and appends
-# "size variant metric value" lines (fps, cpu, rss) to results.
+# Runs one variant for the given seconds and appends "size variant metric value" lines (fps, cpu,
+# xcpu, rss) to results.
 measure() {  # $1 = variant, $2 = WIDTHxHEIGHT
-  local log="$work/swaps" server=${servers[$2]} program ticks0 xticks0 frames0 time0 hz
-  rm -f "$log"
-  hz=$(getconf CLK_TCK)
-  # shellcheck disable=SC2046
-  env DISPLAY="${displays[$2]}" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" \
-    LD_PRELOAD="$swap_log_library" VELMORA_SWAP_LOG="$log" $(command_of "$1" "$2") >/dev/null 2>&1 &
-  program=$!
-  for _ in $(seq 100); do [ -s "$log" ] && break; sleep 0.1; done
-  if [ ! -s "$log" ]; then
+  local command
+  command_of "$1" "$2"
+  if ! frame_cost "$seconds" "${command[@]}" >"$work/cost"; then
     echo "bench-peers: $1 at $2 presented no frame in 10 s" >&2
-    kill "$program" 2>/dev/null || true
-    wait "$program" 2>/dev/null || true
     return
   fi
-  sleep 0.5
-  ticks0=$(cpu_ticks "$program") xticks0=$(cpu_ticks "$server") frames0=$(wc -l <"$log") time0=$(date +%s.%N)
-  sleep "$seconds"
-  local ticks1 xticks1 frames1 time1 resident
-  ticks1=$(cpu_ticks "$program") xticks1=$(cpu_ticks "$server") frames1=$(wc -l <"$log") time1=$(date +%s.%N)
-  resident=$(awk '/VmRSS/ { print $2 / 1024 }' "/proc/$program/status")
-  kill "$program" 2>/dev/null || true
-  wait "$program" 2>/dev/null || true
-  awk -v size="$2" -v variant="$1" -v t0="$time0" -v t1="$time1" \
-    -v f0="$frames0" -v f1="$frames1" -v cpu=$((ticks1 - ticks0 + xticks1 - xticks0)) -v hz="$hz" -v rss="$resident" '
-    BEGIN {
-      frames = f1 - f0
-      printf "%s %s fps %.2f\n", size, variant, frames / (t1 - t0)
-      if (frames > 0) printf "%s %s cpu %.2f\n", size, variant, cpu * 1000 / hz / frames
-      printf "%s %s rss %.1f\n", size, variant, rss
-    }' >>"$work/results"
+  awk -v prefix="$2 $1" '$1 != "frames" { print prefix, $1, $2 }' "$work/cost" >>"$work/results"
 }
 
 # Runs one uncapped variant until its first presented frame (metric "first") or its first picture
 # ("picture") and appends "size variant metric ms".
 measure_start() {  # $1 = variant, $2 = WIDTHxHEIGHT, $3 = first or picture
-  local ms
+  local ms command
+  command_of "$1" "$2"
   # The X server goes on letting go of the last program's window and buffers for a moment after
   # it has ended; a start timed in that moment is slower.
   sleep 1
-  # shellcheck disable=SC2046
-  if ms=$(start_ms "$3" env DISPLAY="${displays[$2]}" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work" \
-    $(command_of "$1" "$2")); then
+  if ms=$(start_ms "$3" "${command[@]}"); then
     echo "$2 $1 $3 $ms" >>"$work/results"
   else
     echo "bench-peers: $1 at $2 presented no $3 frame" >&2
@@ -113,19 +94,21 @@ measure_start() {  # $1 = variant, $2 = WIDTHxHEIGHT, $3 = first or picture
 }
 
 sizes=(1280x720 1920x1080)
-variants=(velmora-root-cap velmora-root velmora-s-cap velmora-s gltext-cap gltext floor)
-for size in "${sizes[@]}"; do start_server "$size"; done
+variants=(velmora-root-cap velmora-root velmora-s-cap velmora-s gltext glplanet quad clear sky sky+flag full)
+echo "bench-peers: load before the runs: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 for round in $(seq "$rounds"); do
   for size in "${sizes[@]}"; do
+    start_server "$size"
     for variant in "${variants[@]}"; do measure "$variant" "$size"; done
     # Which of the two start runs comes first alternates from round to round.
     metrics=(first picture)
     [ $((round % 2)) = 0 ] && metrics=(picture first)
-    for variant in velmora-root velmora-s gltext floor; do
+    for variant in velmora-root velmora-s gltext glplanet; do
       for metric in "${metrics[@]}"; do measure_start "$variant" "$size" "$metric"; done
     done
+    stop_server
   done
-  echo "bench-peers: round $round of $rounds done" >&2
+  echo "bench-peers: round $round of $rounds done; load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 done
 
 # Medians per size, variant and metric, then the table and the ratios.
@@ -134,43 +117,55 @@ sort -k1,1 -k2,2 -k3,3 -k4,4g "$work/results" | awk '
   END { for (key in count) { n = count[key]; print key, (n % 2 ? values[key, (n + 1) / 2] : (values[key, n / 2] + values[key, n / 2 + 1]) / 2) } }
 ' >"$work/medians"
 awk -v cap="$cap" -v rounds="$rounds" -v seconds="$seconds" '
-  { m[$1, $2, $3] = $4; seen[$1] = 1 }
+  { m[$1, $2, $3] = $4 }
   function get(size, variant, metric) { return ((size, variant, metric) in m) ? m[size, variant, metric] : "" }
   function show(v, unit) { return v == "" ? "-" : sprintf("%.1f%s", v, unit) }
   function ratio(a, b) { return (a == "" || b == "" || b == 0) ? "-" : sprintf("%.2fx", a / b) }
+  function line(label, a, b, c, d, e, f, g) { printf "  %-22s %11s %13s %8s %8s %10s %10s %10s\n", label, a, b, c, d, e, f, g }
   function row(size, label, variant, capped) {
-    printf "  %-16s %12s %14s %10s %10s %12s %12s\n", label, show(get(size, variant, "first"), " ms"),
-      show(get(size, variant, "picture"), " ms"), show(get(size, capped, "fps"), ""), show(get(size, variant, "fps"), ""), show(get(size, variant, "cpu"), " ms"),
-      show(get(size, variant, "rss"), " MiB")
+    line(label, show(get(size, variant, "first"), " ms"), show(get(size, variant, "picture"), " ms"),
+      show(get(size, capped, "fps"), ""), show(get(size, variant, "fps"), ""), show(get(size, variant, "cpu"), " ms"),
+      show(get(size, variant, "xcpu"), " ms"), show(get(size, variant, "rss"), " MiB"))
   }
-  function ratios(size, label, variant, capped, base, basecapped) {
-    printf "  %-16s %12s %14s %10s %10s %12s %12s\n", label, ratio(get(size, variant, "first"), get(size, base, "first")),
-      ratio(get(size, variant, "picture"), get(size, base, "picture")), ratio(get(size, capped, "fps"), get(size, basecapped, "fps")), ratio(get(size, variant, "fps"), get(size, base, "fps")),
-      ratio(get(size, variant, "cpu"), get(size, base, "cpu")), ratio(get(size, variant, "rss"), get(size, base, "rss"))
+  function ratios(size, label, variant, base) {
+    line(label, ratio(get(size, variant, "first"), get(size, base, "first")),
+      ratio(get(size, variant, "picture"), get(size, base, "picture")), "", ratio(get(size, variant, "fps"), get(size, base, "fps")),
+      ratio(get(size, variant, "cpu"), get(size, base, "cpu")), ratio(get(size, variant, "xcpu"), get(size, base, "xcpu")),
+      ratio(get(size, variant, "rss"), get(size, base, "rss")))
   }
   END {
     printf "medians of %d interleaved rounds of %d s per run; cap %d fps\n", rounds, seconds, cap
+    printf "first swap: the first presented frame, blank or not (not a start: gltext presents blank frames first)\n"
+    printf "first picture: the first presented frame that is not all one colour (the start a user sees)\n"
     split("1280x720 1920x1080", sizes, " ")
     for (i = 1; i <= 2; ++i) {
       s = sizes[i]
-      printf "\n%s%*s %12s %14s %10s %10s %12s %12s\n", s, 18 - length(s), "", "first frame", "first picture", "fps @" cap, "fps",
-        "CPU/frame", "resident"
+      printf "\n%-24s %11s %13s %8s %8s %10s %10s %10s\n", s, "first swap", "first picture", "fps @" cap, "fps",
+        "CPU/frame", "+X/frame", "resident"
       row(s, "velmora --root", "velmora-root", "velmora-root-cap")
       row(s, "velmora /s", "velmora-s", "velmora-s-cap")
-      row(s, "gltext", "gltext", "gltext-cap")
-      row(s, "floor", "floor", "")
-      printf "  ratio to gltext\n"
-      ratios(s, "velmora --root", "velmora-root", "velmora-root-cap", "gltext", "gltext-cap")
-      ratios(s, "velmora /s", "velmora-s", "velmora-s-cap", "gltext", "gltext-cap")
-      printf "  ratio to the floor\n"
-      ratios(s, "velmora --root", "velmora-root", "", "floor", "")
-      ratios(s, "velmora /s", "velmora-s", "", "floor", "")
-      ratios(s, "gltext", "gltext", "", "floor", "")
+      row(s, "gltext --text", "gltext", "")
+      row(s, "glplanet", "glplanet", "")
+      row(s, "flag: clear+swap", "clear", "")
+      row(s, "flag: sky", "sky", "")
+      row(s, "flag: sky+flag", "sky+flag", "")
+      row(s, "flag: full scene", "full", "")
+      row(s, "textured quad", "quad", "")
+      printf "  ratio to gltext --text\n"
+      ratios(s, "velmora --root", "velmora-root", "gltext")
+      ratios(s, "velmora /s", "velmora-s", "gltext")
+      printf "  ratio to glplanet\n"
+      ratios(s, "velmora --root", "velmora-root", "glplanet")
+      printf "  ratio to the flag floor (goal: --root <= 1.05x full scene, <= 1.15x sky+flag)\n"
+      ratios(s, "--root : full scene", "velmora-root", "full")
+      ratios(s, "--root : sky+flag", "velmora-root", "sky+flag")
+      ratios(s, "/s : full scene", "velmora-s", "full")
+      ratios(s, "full scene : sky+flag", "full", "sky+flag")
       printf "  capped fps against min(cap, uncapped)\n"
-      split("velmora-root velmora-s gltext", names, " ")
-      for (j = 1; j <= 3; ++j) {
+      split("velmora-root velmora-s", names, " ")
+      for (j = 1; j <= 2; ++j) {
         n = names[j]; capped = get(s, n "-cap", "fps"); free = get(s, n, "fps")
-        if (capped != "" && free != "") printf "  %-16s %12.2f\n", n, capped / (free < cap ? free : cap)
+        if (capped != "" && free != "") printf "  %-22s %11.2f\n", n, capped / (free < cap ? free : cap)
       }
     }
   }' "$work/medians"

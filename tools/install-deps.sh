@@ -16,7 +16,7 @@ development=(
   ccache git libgtest-dev libgmock-dev nlohmann-json3-dev libxfixes-dev mesa-utils locales
   xvfb xauth xdotool x11-utils openbox xscreensaver
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
-  libbenchmark-dev libassimp-dev lib3ds-dev xscreensaver-gl
+  libbenchmark-dev libassimp-dev lib3ds-dev xscreensaver-gl xscreensaver-gl-extra strace
   clang clang-tidy clang-format libclang-rt-14-dev
 )
 

@@ -1,3 +1,6 @@
+#include <GL/gl.h>
+
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -61,6 +64,86 @@ TEST_F(RenderOrder, BlendedChildrenWithoutADistanceDrawFirst) {
   for (int index = 39; index >= 0; --index)
     if (index % 3 != 0) expected.push_back(index);
   EXPECT_EQ(expected, drawn);
+}
+
+// An object that draws without a material, so the scene cannot know that it covers what is behind.
+class TestOverlay : public TGLImmaterialSceneObject {
+ public:
+  std::function<void()> Draw;
+  void BuildList(TRenderContextInfo&) override { Draw(); }
+};
+
+// A background (osBackground) waits while only opaque objects are drawn, so that the depth test
+// can keep it from what they cover; anything else, or the frame's end, draws it first.
+TEST_F(RenderOrder, ABackgroundWaitsBehindTheOpaqueObjectsDrawnBeforeAnythingElse) {
+  enum Kind { kOpaque, kBlended, kOverlay, kBackground, kGroup, kEndGroup };
+  struct Case {
+    const char* what;
+    bool depthTest;
+    std::vector<std::pair<Kind, const char*>> children;  // in child order; a group nests until its end
+    std::vector<std::string> drawn;
+  };
+  const Case cases[] = {
+      {"opaque only", true, {{kBackground, "sky"}, {kOpaque, "A"}, {kGroup, ""}, {kOpaque, "B"}, {kEndGroup, ""}},
+       {"A", "B", "sky"}},
+      {"a blended child in a group", true,
+       {{kBackground, "sky"}, {kGroup, ""}, {kOpaque, "A"}, {kBlended, "X"}, {kOpaque, "B"}, {kEndGroup, ""}},
+       {"A", "B", "sky", "X"}},
+      {"an object that does not say it is opaque", true,
+       {{kBackground, "sky"}, {kOverlay, "clock"}, {kOpaque, "A"}}, {"sky", "clock", "A"}},
+      {"no depth test", false, {{kBackground, "sky"}, {kOpaque, "A"}}, {"sky", "A"}},
+      {"a second background", true, {{kBackground, "sky"}, {kOpaque, "A"}, {kBackground, "stars"}, {kOpaque, "B"}},
+       {"A", "sky", "B", "stars"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    TGLScene caseScene;
+    TGLCamera& caseCamera = caseScene.Objects().AddNewChild<TGLCamera>();
+    caseCamera.SetPosition({0, 0, 10});
+    TGLSceneBuffer caseBuffer{caseScene, &caseCamera};
+    caseBuffer.DepthTest = test.depthTest;
+    std::vector<std::string> drawn;
+    std::vector<TGLBaseSceneObject*> parents{&caseScene.Objects()};
+    for (const auto& [kind, name] : test.children) {
+      if (kind == kGroup) {
+        parents.push_back(&parents.back()->AddNewChild<TGLDummyCube>());
+      } else if (kind == kEndGroup) {
+        parents.pop_back();
+      } else if (kind == kOverlay) {
+        parents.back()->AddNewChild<TestOverlay>().Draw = [&drawn, name = name] { drawn.emplace_back(name); };
+      } else {
+        auto& shape = parents.back()->AddNewChild<TestShape>();
+        if (kind == kBlended) shape.Material.BlendingMode = bmAdditive;
+        if (kind == kBackground) shape.SetObjectStyle(osBackground | osDirectDraw);
+        shape.Draw = [&drawn, name = name] { drawn.emplace_back(name); };
+      }
+    }
+    caseBuffer.Render(kSize, kSize);
+    EXPECT_EQ(test.drawn, drawn);
+  }
+}
+
+// Held back, it is drawn from inside another object, yet placed as its own parent places it.
+TEST_F(RenderOrder, AHeldBackgroundIsPlacedAsWhereItStands) {
+  auto& backgroundParent = scene.Objects().AddNewChild<TGLDummyCube>();
+  backgroundParent.SetPosition({1, 2, 3});
+  auto& background = backgroundParent.AddNewChild<TestShape>();
+  background.SetObjectStyle(osBackground | osDirectDraw);
+  background.SetPosition({0, 1, 0});
+  auto& elsewhere = scene.Objects().AddNewChild<TGLDummyCube>();
+  elsewhere.SetPosition({-4, 0, 0});
+  elsewhere.SetTurnAngle(30);
+  elsewhere.AddNewChild<TestShape>();
+  auto& blended = elsewhere.AddNewChild<TestShape>();
+  blended.Material.BlendingMode = bmAdditive;
+  std::array<float, 16> placement{};
+  background.Draw = [&placement] { glGetFloatv(GL_MODELVIEW_MATRIX, placement.data()); };
+  buffer.DepthTest = false;  // drawn in its place
+  RenderFrame();
+  const std::array<float, 16> inPlace = placement;
+  buffer.DepthTest = true;  // held back until the blended child inside the turned group
+  RenderFrame();
+  for (std::size_t i = 0; i < placement.size(); ++i) EXPECT_FLOAT_EQ(inPlace[i], placement[i]) << i;
 }
 
 TEST_F(RenderOrder, CompiledObjectsReplayTheirListUntilTheirStructureChanges) {
