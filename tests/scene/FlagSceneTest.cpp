@@ -290,12 +290,12 @@ TEST(CompletedFlag, AMissingModelFileStopsBeforeTheText) {
   EXPECT_EQ(flag.TextUser.Text(), "User Text");
 }
 
-TEST_F(FlagScene, TheUserTextStandsTrimmedAfterTenSpacesInTheCodePage) {
+TEST_F(FlagScene, TheUserTextStandsTrimmedAfterTenSpacesAsStored) {
   const std::pair<const char*, const char*> cases[] = {
       {"", "          "},
       {"Hello", "          Hello"},
       {" \t Hi there \r\n", "          Hi there"},
-      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9mega", "          Gr\xFC\xDF" "e \x80 ?mega"}};
+      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9mega", "          Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9mega"}};
   for (const auto& [stored, shown] : cases) {
     flag.ShowUserText(stored);
     EXPECT_EQ(flag.TextUser.Text(), shown) << "[" << stored << "]";
