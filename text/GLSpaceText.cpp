@@ -68,6 +68,7 @@ TGLSpaceText::~TGLSpaceText() {
 void TGLSpaceText::SetText(const std::string& text) {
   if (text == text_) return;
   text_ = text;
+  codePoints_ = Utf8ToCodePoints(text_);
   StructureChanged();
 }
 
@@ -148,12 +149,12 @@ void TGLSpaceText::PrepareGlyphs() {
     // Our own compiled list names the glyph block, which may have moved.
     StructureChanged();
   }
-  TFontManager::BuildGlyphs(*entry_, DrawableText());
+  TFontManager::BuildGlyphs(*entry_, codePoints_);
 }
 
 std::u32string TGLSpaceText::DrawableText() const {
   if (entry_ == nullptr) return {};
-  std::u32string drawable = Utf8ToCodePoints(text_);
+  std::u32string drawable = codePoints_;
   std::erase_if(drawable, [this](char32_t c) { return !entry_->InRange(c); });
   return drawable;
 }

@@ -102,6 +102,7 @@ class TGLSpaceText : public TGLMaterialObject, public TFontManagerClient {
   void ApplyAlignment();
 
   std::string text_;
+  std::u32string codePoints_;  // of text_, decoded once: glyphs are looked for at every draw
   TFont font_;
   float extrusion_ = 0;
   float allowedDeviation_ = 0;

@@ -295,7 +295,7 @@ TEST(CompletedFlag, AMissingModelFileStopsBeforeTheText) {
   EXPECT_EQ(flag.TextUser.Text(), "User Text");
 }
 
-TEST_F(FlagScene, TheUserTextStandsTrimmedAfterTenSpaces) {
+TEST_F(FlagScene, TheUserTextStandsTrimmedAfterTenSpacesAsStored) {
   const std::string tenSpaces(10, ' ');
   const auto repeated = [](const std::string& piece, std::size_t times) {
     std::string text;
