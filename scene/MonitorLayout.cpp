@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/Monitors.h"
 #include "scene/FlagScene.h"
 
 namespace {
@@ -31,24 +32,12 @@ std::vector<TBounds> ShownMonitors(const std::vector<TBounds>& monitors) {
   return shown;
 }
 
-TBounds Enclosing(const std::vector<TBounds>& monitors) {
-  int left = monitors.front().left, top = monitors.front().top;
-  int right = left + monitors.front().width, bottom = top + monitors.front().height;
-  for (const TBounds& monitor : monitors) {
-    left = std::min(left, monitor.left);
-    top = std::min(top, monitor.top);
-    right = std::max(right, monitor.left + monitor.width);
-    bottom = std::max(bottom, monitor.top + monitor.height);
-  }
-  return {left, top, right - left, bottom - top};
-}
-
 }  // namespace
 
 TMonitorLayout LayOutMonitors(const std::vector<TBounds>& monitors) {
   const std::vector<TBounds> shown = ShownMonitors(monitors);
   if (shown.empty()) return {};
-  TMonitorLayout layout{Enclosing(shown), {}};
+  TMonitorLayout layout{DesktopBounds(shown), {}};
   for (const TBounds& monitor : shown) {
     const TBounds bounds{monitor.left - layout.window.left, monitor.top - layout.window.top, monitor.width, monitor.height};
     layout.pictures.push_back({bounds, FocalLengthForWidth(monitor.width)});

@@ -121,24 +121,99 @@ void SaverTest::SetUp() {
 }
 
 void SaverTest::StartServer() {
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const std::string fd = std::to_string(pipeFds[1]);
-  std::vector<std::string> argv{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"};
-  auto args = CStrings(argv);
-  ASSERT_EQ(posix_spawnp(&server_, "Xvfb", nullptr, nullptr, args.data(), environ), 0);
-  close(pipeFds[1]);
-  std::string number;
-  char c = 0;
-  while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(pipeFds[0]);
-  ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-  display_ = ":" + number;
+  if (monitors_.empty()) {
+    LaunchServer({"Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
+  } else {
+    StartMonitorsServer();
+  }
+  if (HasFatalFailure() || IsSkipped()) return;
   const char* wm = std::getenv("VELMORA_E2E_WM");
   if (wm != nullptr && std::string(wm) == "openbox") {
     windowManager_ = &StartProgram({"openbox", "--sm-disable"}, "openbox.log");
     Settle(1.0);
   }
+}
+
+void SaverTest::LaunchServer(std::vector<std::string> argv) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  argv.insert(argv.begin() + 1, {"-displayfd", std::to_string(pipeFds[1])});
+  auto args = CStrings(argv);
+  ASSERT_EQ(posix_spawnp(&server_, args[0], nullptr, nullptr, args.data(), environ), 0);
+  close(pipeFds[1]);
+  std::string number;
+  char c = 0;
+  while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(pipeFds[0]);
+  ASSERT_FALSE(number.empty()) << argv[0] << " did not start";
+  display_ = ":" + number;
+}
+
+namespace {
+
+// One X screen whose RandR outputs (DUMMY0, DUMMY1, ...) are placed as monitors with xrandr: Xvfb
+// puts every Xinerama head at 0,0 and refuses RandR monitors. The screen grows to hold the
+// monitors up to the virtual size.
+constexpr const char* kDummyServerConfig = R"(Section "Device"
+  Identifier "d0"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "m0"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "1280x720" 74.25 1280 1390 1430 1650 720 725 730 750
+  Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806
+EndSection
+Section "Screen"
+  Identifier "s0"
+  Device "d0"
+  Monitor "m0"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1280x720"
+    Virtual 3584 1536
+  EndSubSection
+EndSection
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+EndSection
+)";
+
+constexpr const char* kDummyDriver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
+
+}  // namespace
+
+// Xorg runs only as root here (its configuration is a file of the test's own).
+void SaverTest::StartMonitorsServer() {
+  if (geteuid() != 0 || !fs::exists(kDummyDriver)) {
+    GTEST_SKIP() << "a desktop of several monitors needs root and Xorg's dummy driver";
+  }
+  const std::string config = dir_ + "/xorg.conf";
+  std::ofstream(config) << kDummyServerConfig;
+  LaunchServer({"Xorg", "-noreset", "-nolisten", "tcp", "-config", config, "-logfile", dir_ + "/xorg.log"});
+  if (HasFatalFailure()) return;
+  PlaceMonitors();
+}
+
+// Each monitor's mode is named by its size ("1024x768"), one of the configuration's modes.
+void SaverTest::PlaceMonitors() {
+  std::string outputs;
+  for (std::size_t k = 0; k < monitors_.size(); ++k) {
+    const Geometry& m = monitors_[k];
+    const std::string output = "DUMMY" + std::to_string(k);
+    const std::string mode = std::to_string(m.width) + "x" + std::to_string(m.height);
+    Shell("xrandr --addmode " + output + " " + mode);
+    outputs += " --output " + output + " --mode " + mode + " --pos " + std::to_string(m.x) + "x" + std::to_string(m.y) +
+               (k == 0 ? " --primary" : "");
+  }
+  Shell("xrandr" + outputs);
+  const std::string expected = "Monitors: " + std::to_string(monitors_.size());
+  ASSERT_TRUE(Eventually([&] { return Shell("xrandr --listmonitors").rfind(expected, 0) == 0; }))
+      << "xrandr did not place the monitors: " << Shell("xrandr --listmonitors");
 }
 
 void SaverTest::TearDown() {

@@ -5,6 +5,9 @@
 //   x11probe window W H              makes a plain W x H window, prints its id, and keeps it
 //                                    until killed (a preview host); prints "button" or "key"
 //                                    for each button or key press that reaches it
+//   x11probe paint X Y W H RRGGBB    makes a window of one colour at X,Y that no window manager
+//                                    moves (a user's window left on a monitor), prints its id,
+//                                    and keeps it until killed
 //   x11probe watch-maps              prints "ready", then "map W" or "map W override" for every
 //                                    window mapped on the root (override: one that no window
 //                                    manager looks after) until killed
@@ -69,6 +72,19 @@ int HostWindow(Display* display, int width, int height) {
   }
 }
 
+int PaintWindow(Display* display, int x, int y, int width, int height, unsigned long rgb) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = rgb;
+  const Window window = XCreateWindow(display, DefaultRootWindow(display), x, y, width, height, 0, CopyFromParent,
+                                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapWindow(display, window);
+  XSync(display, False);
+  std::printf("%lu\n", window);
+  std::fflush(stdout);
+  for (;;) pause();
+}
+
 int WatchMaps(Display* display) {
   const Window root = DefaultRootWindow(display);
   XSelectInput(display, root, SubstructureNotifyMask);
@@ -94,7 +110,11 @@ int main(int argc, char** argv) {
   if (command == "cursor") return CursorState(display);
   if (command == "shot" && argc == 4) return Shot(display, argv[2], argv[3]);
   if (command == "window" && argc == 4) return HostWindow(display, std::atoi(argv[2]), std::atoi(argv[3]));
+  if (command == "paint" && argc == 7) {
+    return PaintWindow(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                       std::strtoul(argv[6], nullptr, 16));
+  }
   if (command == "watch-maps") return WatchMaps(display);
-  std::fprintf(stderr, "usage: x11probe cursor | shot WINDOW FILE.png | window W H | watch-maps\n");
+  std::fprintf(stderr, "usage: x11probe cursor | shot WINDOW FILE.png | window W H | paint X Y W H RRGGBB | watch-maps\n");
   return 2;
 }
