@@ -151,50 +151,16 @@ void SaverTest::LaunchServer(std::vector<std::string> argv) {
 
 namespace {
 
-// One X screen whose RandR outputs (DUMMY0, DUMMY1, ...) are placed as monitors with xrandr: Xvfb
-// puts every Xinerama head at 0,0 and refuses RandR monitors. The screen grows to hold the
-// monitors up to the virtual size.
-constexpr const char* kDummyServerConfig = R"(Section "Device"
-  Identifier "d0"
-  Driver "dummy"
-  VideoRam 256000
-EndSection
-Section "Monitor"
-  Identifier "m0"
-  HorizSync 5.0-1000.0
-  VertRefresh 5.0-200.0
-  Modeline "1280x720" 74.25 1280 1390 1430 1650 720 725 730 750
-  Modeline "1024x768" 65.00 1024 1048 1184 1344 768 771 777 806
-EndSection
-Section "Screen"
-  Identifier "s0"
-  Device "d0"
-  Monitor "m0"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Modes "1280x720"
-    Virtual 3584 1536
-  EndSubSection
-EndSection
-Section "ServerFlags"
-  Option "AutoAddDevices" "false"
-  Option "AutoEnableDevices" "false"
-EndSection
-)";
-
 constexpr const char* kDummyDriver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
 
 }  // namespace
 
-// Xorg runs only as root here (its configuration is a file of the test's own).
+// Xorg takes a configuration file from anywhere only when run as root.
 void SaverTest::StartMonitorsServer() {
   if (geteuid() != 0 || !fs::exists(kDummyDriver)) {
     GTEST_SKIP() << "a desktop of several monitors needs root and Xorg's dummy driver";
   }
-  const std::string config = dir_ + "/xorg.conf";
-  std::ofstream(config) << kDummyServerConfig;
-  LaunchServer({"Xorg", "-noreset", "-nolisten", "tcp", "-config", config, "-logfile", dir_ + "/xorg.log"});
+  LaunchServer({"Xorg", "-noreset", "-nolisten", "tcp", "-config", XORG_MONITORS_CONFIG, "-logfile", dir_ + "/xorg.log"});
   if (HasFatalFailure()) return;
   PlaceMonitors();
 }
