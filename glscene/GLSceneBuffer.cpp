@@ -4,6 +4,19 @@
 
 void TGLSceneBuffer::Render(int width, int height) {
   glViewport(0, 0, width, height);
+  RenderScene(width, height);
+}
+
+// The clear obeys the scissor box, not the viewport.
+void TGLSceneBuffer::Render(int left, int bottom, int width, int height) {
+  glViewport(left, bottom, width, height);
+  glScissor(left, bottom, width, height);
+  glEnable(GL_SCISSOR_TEST);
+  RenderScene(width, height);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void TGLSceneBuffer::RenderScene(int width, int height) {
   glClearColor(BackgroundColor.red, BackgroundColor.green, BackgroundColor.blue, BackgroundColor.alpha);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera_ == nullptr) return;

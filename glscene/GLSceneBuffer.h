@@ -21,8 +21,12 @@ class TGLSceneBuffer {
   // One frame into the current context's draw buffer, width x height pixels. Clears the scene's
   // changed mark.
   void Render(int width, int height);
+  // One frame into a part of the draw buffer, width x height pixels from (left, bottom) in window
+  // coordinates: only that part is cleared and drawn.
+  void Render(int left, int bottom, int width, int height);
 
  private:
+  void RenderScene(int width, int height);
   void SetupRenderingState();
   TRenderContextInfo FrameContext(int width, int height);
 

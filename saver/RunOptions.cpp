@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +45,65 @@ void ParseSnapshotSize(const std::string& text, TRunOptions& options) {
   if (!width || !height) throw ERunOptionsError("--size wants WIDTHxHEIGHT (1 to 8192 each), got \"" + text + "\"");
   options.snapshotWidth = *width;
   options.snapshotHeight = *height;
+}
+
+// An offset: '+' or '-', then at most five digits.
+std::optional<int> Offset(const std::string& text) {
+  if (text.size() < 2 || (text[0] != '+' && text[0] != '-')) return std::nullopt;
+  const std::string digits = text.substr(1);
+  const bool digitsOnly = digits.size() <= 5 && std::all_of(digits.begin(), digits.end(), [](char c) {
+                            return std::isdigit(static_cast<unsigned char>(c));
+                          });
+  if (!digitsOnly) return std::nullopt;
+  const int value = std::stoi(digits);
+  return text[0] == '-' ? -value : value;
+}
+
+// WIDTHxHEIGHT then the two offsets, as xrandr lists monitors.
+std::optional<TBounds> ParseMonitor(const std::string& text) {
+  const std::size_t by = text.find('x');
+  const std::size_t offsets = text.find_first_of("+-");
+  if (by == std::string::npos || offsets == std::string::npos || offsets < by) return std::nullopt;
+  const std::size_t second = text.find_first_of("+-", offsets + 1);
+  if (second == std::string::npos) return std::nullopt;
+  const std::optional<int> width = SmallWholeNumber(text.substr(0, by), 1, 8192);
+  const std::optional<int> height = SmallWholeNumber(text.substr(by + 1, offsets - by - 1), 1, 8192);
+  const std::optional<int> left = Offset(text.substr(offsets, second - offsets));
+  const std::optional<int> top = Offset(text.substr(second));
+  if (!width || !height || !left || !top) return std::nullopt;
+  return TBounds{*left, *top, *width, *height};
+}
+
+// The snapshot is one picture of the whole desktop: it has to fit the largest --size.
+bool FitsOnePicture(const std::vector<TBounds>& monitors) {
+  long left = LONG_MAX, top = LONG_MAX, right = LONG_MIN, bottom = LONG_MIN;
+  for (const TBounds& monitor : monitors) {
+    left = std::min<long>(left, monitor.left);
+    top = std::min<long>(top, monitor.top);
+    right = std::max<long>(right, monitor.left + monitor.width);
+    bottom = std::max<long>(bottom, monitor.top + monitor.height);
+  }
+  return right - left <= 8192 && bottom - top <= 8192;
+}
+
+std::optional<std::vector<TBounds>> ParseMonitorList(const std::string& text) {
+  std::vector<TBounds> monitors;
+  std::size_t start = 0;
+  for (std::size_t end = 0; end != std::string::npos; start = end + 1) {
+    end = text.find(',', start);
+    const std::optional<TBounds> monitor = ParseMonitor(text.substr(start, end - start));
+    if (!monitor) return std::nullopt;
+    monitors.push_back(*monitor);
+  }
+  return monitors;
+}
+
+void ParseSnapshotMonitors(const std::string& text, TRunOptions& options) {
+  std::optional<std::vector<TBounds>> monitors = ParseMonitorList(text);
+  if (!monitors || !FitsOnePicture(*monitors)) {
+    throw ERunOptionsError("--monitors wants WIDTHxHEIGHT+X+Y[,...] within 8192x8192 pixels, got \"" + text + "\"");
+  }
+  options.snapshotMonitors = std::move(*monitors);
 }
 
 // A snapshot steps its frame driver 60 times a second up to the time: a day is a few seconds'
@@ -102,6 +162,7 @@ const OptionWord kOptionWords[] = {
     {"--snapshot", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.snapshotFile = ParseSnapshotFile(value); }},
     {"--size", true, [](TRunOptions& o, const std::string&, const std::string& value) { ParseSnapshotSize(value, o); }},
     {"--time", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.snapshotTime = ParseSeconds(value); }},
+    {"--monitors", true, [](TRunOptions& o, const std::string&, const std::string& value) { ParseSnapshotMonitors(value, o); }},
     {"--clock", true, [](TRunOptions& o, const std::string&, const std::string& value) { o.snapshotClock = value; }},
     {"--help", false, [](TRunOptions& o, const std::string&, const std::string&) { o.help = true; }},
     {"--version", false, [](TRunOptions& o, const std::string&, const std::string&) { o.version = true; }},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Control.h"
 #include "saver/RunMode.h"
 
 // The largest --time, in seconds either way: one day.
@@ -37,6 +38,9 @@ struct TRunOptions {
   int snapshotWidth = 1280;
   int snapshotHeight = 720;
   double snapshotTime = 0;
+  // --monitors WxH+X+Y[,...]: the snapshot shows the desktop of these monitors (desktop pixels)
+  // as the full-screen run would, over the smallest rectangle that holds them, in place of --size.
+  std::vector<TBounds> snapshotMonitors;
   // --clock TEXT: the snapshot's clock shows TEXT instead of the time of day; empty: no clock.
   std::optional<std::string> snapshotClock;
   bool help = false;

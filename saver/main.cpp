@@ -29,7 +29,9 @@ constexpr const char* kHostedUsage =
 constexpr const char* kOptionsUsage =
     "  --snapshot FILE.png render one full-screen frame offscreen into FILE.png: --size (default\n"
     "                      1280x720), --time SECONDS after the start (default 0; at most\n"
-    "                      a day), --clock TEXT in place of the time of day (\"\": no clock)\n"
+    "                      a day), --clock TEXT in place of the time of day (\"\": no clock),\n"
+    "                      --monitors WxH+X+Y[,...] the desktop of these monitors as the\n"
+    "                      full-screen run draws it, in place of --size\n"
     "Options:\n"
     "  --text TEXT         show TEXT instead of the stored text (not stored)\n"
     "  --text-size N       the text's height, 0.1 to 1 (default 0.2, about 20 pixels on a\n"
@@ -44,8 +46,8 @@ std::string Usage() {
   std::string usage = "usage: velmora [/s | /c | /p WINDOW | /a WINDOW] [OPTIONS]\n";
   if (kHostedRunsOffered) usage += "       velmora --root | --window-id WINDOW [OPTIONS]\n";
   usage +=
-      "       velmora --snapshot FILE.png [--size WIDTHxHEIGHT] [--time SECONDS] [--clock TEXT]\n"
-      "                      [--text TEXT] [--text-size N]\n"
+      "       velmora --snapshot FILE.png [--size WIDTHxHEIGHT | --monitors WxH+X+Y[,...]]\n"
+      "                      [--time SECONDS] [--clock TEXT] [--text TEXT] [--text-size N]\n"
       "Run modes:\n"
       "  /s                  run full screen\n"
       "  /c                  show the settings (also with no arguments)\n"

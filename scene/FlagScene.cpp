@@ -291,4 +291,6 @@ void TFlagScene::MouseWheel(int wheelDelta) {
   Camera.AdjustDistanceToTarget(static_cast<float>(ratio));
 }
 
-void TFlagScene::Resize(int windowWidth) { Camera.SetFocalLength(static_cast<float>((windowWidth * 50) / 1000.0)); }
+void TFlagScene::Resize(int windowWidth) { Camera.SetFocalLength(FocalLengthForWidth(windowWidth)); }
+
+float FocalLengthForWidth(int width) { return static_cast<float>((width * 50) / 1000.0); }

@@ -111,6 +111,10 @@ class TFlagScene {
   int lastY_ = 0;
 };
 
+// The camera's focal length for a picture width pixels wide: it grows with the width, so every
+// picture shows the same horizontal angle of view.
+float FocalLengthForWidth(int width);
+
 // The local time of day as the clock shows it: "hh:mm:ss", 24 hours, with the user's locale's time
 // separator for each colon.
 std::string ClockText();

@@ -5,6 +5,7 @@
 #include "assets/Assets.h"
 #include "mesh/MeshErrors.h"
 #include "platform/app/Application.h"
+#include "platform/app/Monitors.h"
 #include "platform/app/ProgramFolder.h"
 #include "settings/FormConfig.h"
 
@@ -32,6 +33,7 @@ TForm1::TForm1(const TRunOptions& run)
   SceneViewer1->OnMouseDown = [this](TMouseButton, TShiftState, int x, int y) { Scene1.MouseDown(x, y); };
   SceneViewer1->OnMouseMove = [this](TShiftState shift, int x, int y) { Scene1.MouseMove((shift & ssLeft) != 0, x, y); };
   SceneViewer1->SetVisible(false);
+  SceneViewer1->OnBeforePart = [this](int part) { Scene1.Camera.SetFocalLength(monitors_.pictures[part].focalLength); };
   // Answering "handled" here only stops FLTK from offering the same notch to the window once more
   // (a top-level window has no parent that could want it), so one notch zooms once.
   OnMouseWheel = [this](int wheelDelta, int, int) {
@@ -67,4 +69,18 @@ void TForm1::FormCreate() {
 
 void TForm1::ScreenSaver1PropertiesRequested() { Application().CreateForm<TFormConfig>().ShowModal(); }
 
-void TForm1::FormResize() { Scene1.Resize(Width()); }
+void TForm1::FormResize() {
+  Scene1.Resize(Width());
+  ShowEveryMonitor();
+}
+
+// A full-screen window that got the whole desktop of several monitors shows one picture on each;
+// otherwise one picture fills the window.
+void TForm1::ShowEveryMonitor() {
+  monitors_ = run_.Mode() == TRunMode::FullScreen ? LayOutMonitors(DesktopMonitors()) : TMonitorLayout{};
+  std::vector<TBounds> parts;
+  if (monitors_.window.width == Width() && monitors_.window.height == Height() && monitors_.pictures.size() > 1) {
+    for (const TMonitorPicture& picture : monitors_.pictures) parts.push_back(picture.bounds);
+  }
+  SceneViewer1->SetParts(std::move(parts));
+}

@@ -12,6 +12,7 @@
 #include "saver/ScreenSaver.h"
 #include "scene/FlagScene.h"
 #include "scene/FrameLog.h"
+#include "scene/MonitorLayout.h"
 
 // The flag scene as a component of the window: its nodes leave the loading state in the window's
 // after-load call, and it outlives the viewer that draws it.
@@ -38,6 +39,9 @@ class TForm1 : public TForm {
   void FormResize();
 
  private:
+  void ShowEveryMonitor();
+
   const TRunOptions& run_;
   TFrameLog frameLog_;
+  TMonitorLayout monitors_;
 };

@@ -7,12 +7,14 @@
 
 #include "platform/app/ProgramFolder.h"
 #include "platform/fonts/Windows1252.h"
+#include "platform/gl/GLEntryPoints.h"
 #include "platform/gl/OffscreenContext.h"
 #include "platform/image/Image.h"
 #include "glscene/GLCadencer.h"
 #include "glscene/GLSceneBuffer.h"
 #include "scene/FlagScene.h"
 #include "scene/FrameLog.h"
+#include "scene/MonitorLayout.h"
 
 namespace {
 
@@ -28,13 +30,39 @@ void StepTo(TGLCadencer& cadencer, double time) {
   for (long k = 1; k <= steps; ++k) cadencer.ProgressTo(time * static_cast<double>(k) / static_cast<double>(steps));
 }
 
+// The desktop the still shows: --monitors, else one monitor of --size.
+TMonitorLayout SnapshotLayout(const TRunOptions& options) {
+  if (options.snapshotMonitors.empty()) return LayOutMonitors({{0, 0, options.snapshotWidth, options.snapshotHeight}});
+  return LayOutMonitors(options.snapshotMonitors);
+}
+
+// One monitor fills the picture as a window fills its own; several are drawn as the full-screen
+// window draws them, each into its part of a black picture with the lens for its width.
+void RenderLayout(TFlagScene& flag, TGLSceneBuffer& buffer, const TMonitorLayout& layout) {
+  const TBounds& whole = layout.window;
+  if (layout.pictures.size() == 1) {
+    flag.Resize(whole.width);
+    buffer.Render(whole.width, whole.height);
+    return;
+  }
+  glViewport(0, 0, whole.width, whole.height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  for (const TMonitorPicture& picture : layout.pictures) {
+    const TBounds& part = picture.bounds;
+    flag.Camera.SetFocalLength(picture.focalLength);
+    buffer.Render(part.left, whole.height - part.top - part.height, part.width, part.height);
+  }
+}
+
 }  // namespace
 
 // A target that cannot be written fails the run first, before the long part, the rendering. The
 // context comes next: it is current while the scene loads its textures and draws.
 void WriteSnapshot(const TRunOptions& options) {
   CheckWritableTarget(*options.snapshotFile);
-  OffscreenGLContext context(options.snapshotWidth, options.snapshotHeight);
+  const TMonitorLayout layout = SnapshotLayout(options);
+  OffscreenGLContext context(layout.window.width, layout.window.height);
   const std::string folder = ProgramFolder();
   TFlagScene flag(folder);
   // A picture of the saver without one of its materials would be a wrong picture.
@@ -46,14 +74,13 @@ void WriteSnapshot(const TRunOptions& options) {
   flag.Loaded();
   flag.CompleteFullScreenScene(folder, options.text, options.textSize,
                                [](const std::exception& error) { std::fprintf(stderr, "velmora: %s\n", error.what()); });
-  flag.Resize(options.snapshotWidth);
   TGLCadencer cadencer(&flag.Scene1);
   cadencer.SetOnProgress([&flag](double, double newTime) { flag.Progress(newTime); });
   StepTo(cadencer, options.snapshotTime);
   if (options.snapshotClock) flag.TextTime.SetText(Utf8ToWindows1252(*options.snapshotClock));
   TGLSceneBuffer buffer(flag.Scene1, &flag.Camera);
   TFlagScene::SetUpBuffer(buffer);
-  buffer.Render(options.snapshotWidth, options.snapshotHeight);
+  RenderLayout(flag, buffer, layout);
   TFrameLog().Record(flag, options.snapshotTime);
   WritePngFile(*options.snapshotFile, WithoutAlpha(context.ReadPixels()));
 }

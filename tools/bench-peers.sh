@@ -111,6 +111,32 @@ for round in $(seq "$rounds"); do
   echo "bench-peers: round $round of $rounds done; load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 done
 
+# velmora /s on desktops of monitors from Xorg's dummy driver (root only): 1280x720 alone, 1024x768
+# alone, and both side by side, whose CPU per frame should be about the sum of the two alone.
+start_monitors() {  # $1 = name, then xrandr's output arguments
+  local name=$1
+  shift
+  Xorg -displayfd 1 -noreset -nolisten tcp -config "$PWD/tests/saver/xorg-monitors.conf" \
+    -logfile "$work/xorg-$name.log" >"$work/display-$name" 2>/dev/null &
+  servers[$name]=$!
+  for _ in $(seq 100); do [ -s "$work/display-$name" ] && break; sleep 0.1; done
+  displays[$name]=":$(head -n1 "$work/display-$name")"
+  DISPLAY=${displays[$name]} xrandr --addmode DUMMY1 1024x768
+  DISPLAY=${displays[$name]} xrandr "$@"
+}
+monitor_desktops=()
+if [ "$(id -u)" = 0 ] && [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ]; then
+  monitor_desktops=(monitor-1280x720 monitor-1024x768 monitors-both)
+  start_monitors monitor-1280x720 --output DUMMY0 --mode 1280x720 --pos 0x0 --output DUMMY1 --off
+  start_monitors monitor-1024x768 --output DUMMY1 --mode 1024x768 --pos 0x0 --output DUMMY0 --off
+  start_monitors monitors-both --output DUMMY0 --mode 1280x720 --pos 0x0 --output DUMMY1 --mode 1024x768 --pos 1280x0
+  for round in $(seq "$rounds"); do
+    for desktop in "${monitor_desktops[@]}"; do measure velmora-s "$desktop"; done
+  done
+else
+  echo "bench-peers: the desktops of several monitors need root and Xorg's dummy driver; left out" >&2
+fi
+
 # Medians per size, variant and metric, then the table and the ratios.
 sort -k1,1 -k2,2 -k3,3 -k4,4g "$work/results" | awk '
   { key = $1 " " $2 " " $3; values[key, ++count[key]] = $4 }
@@ -169,3 +195,12 @@ awk -v cap="$cap" -v rounds="$rounds" -v seconds="$seconds" '
       }
     }
   }' "$work/medians"
+if [ ${#monitor_desktops[@]} -gt 0 ]; then
+  awk '$1 ~ /^monitor/ && $2 == "velmora-s" { m[$1, $3] = $4 }
+    END {
+      printf "\nvelmora /s on Xorg dummy monitors      fps    CPU/frame\n"
+      split("monitor-1280x720 monitor-1024x768 monitors-both", names, " ")
+      for (i = 1; i <= 3; ++i) printf "  %-32s %8.1f %9.1f ms\n", names[i], m[names[i], "fps"], m[names[i], "cpu"]
+      printf "  sum of the two alone %21s %9.1f ms\n", "", m["monitor-1280x720", "cpu"] + m["monitor-1024x768", "cpu"]
+    }' "$work/medians"
+fi

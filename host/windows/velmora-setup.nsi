@@ -5,8 +5,11 @@
 ; screen saver. The uninstaller removes exactly those files, that entry and, when the installer
 ; made Velmora the current screen saver and it still is, gives the one before it back.
 ;
-; makensis -DVERSION=... -DFILES=velmora-files.nsh -DOUTFILE=velmora-setup.exe velmora-setup.nsi
-; FILES defines the macros InstallSaverFiles and DeleteSaverFiles (made by the build).
+; makensis -DVERSION=... -DFILES=velmora-files.nsh -DOUTFILE=velmora-setup.exe -DICON=velmora.ico
+;          [-DPUBLISHER=...] velmora-setup.nsi
+; FILES defines the macros InstallSaverFiles and DeleteSaverFiles (made by the build). VERSION is
+; MAJOR.MINOR.PATCH; PUBLISHER, when the build names one, goes into the file's details and the
+; Add or Remove Programs entry.
 ;
 ; Silent (/S): no question; /current makes Velmora the current screen saver all the same.
 ; The uninstaller takes /S too.
@@ -17,6 +20,19 @@ Unicode true
 Target amd64-unicode
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
+; Drawn at the monitor's own density rather than stretched by the system.
+ManifestDPIAware true
+Icon "${ICON}"
+UninstallIcon "${ICON}"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1033 "ProductName" "Velmora"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileDescription" "Velmora 3D screen saver setup"
+!ifdef PUBLISHER
+VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
+!endif
 
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
@@ -63,7 +79,7 @@ Function OfferCurrentScreenSaver
 done:
 FunctionEnd
 
-Section "Velmora"
+Section "Velmora" SecVelmora
   SetOutPath "$SYSDIR"
   !insertmacro InstallSaverFiles
   SetOutPath "$INSTDIR"
@@ -74,6 +90,12 @@ Section "Velmora"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+!ifdef PUBLISHER
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+!endif
+  ; In KiB, as Add or Remove Programs shows it.
+  SectionGetSize ${SecVelmora} $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   Call OfferCurrentScreenSaver

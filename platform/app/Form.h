@@ -15,6 +15,7 @@
 #include "platform/image/Image.h"
 
 enum TFormStyle { fsNormal, fsStayOnTop };
+// wsMaximized with bsNone: the form covers every monitor of the desktop.
 enum TWindowState { wsNormal, wsMaximized };
 // bsDialog: a frame of a fixed size, the one the form was made with.
 enum TFormBorderStyle { bsSizeable, bsDialog, bsNone };

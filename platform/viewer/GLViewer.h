@@ -11,15 +11,24 @@
 // Never let it draw while an OffscreenGLContext is current on the thread: with GLVND a thread has
 // one current context across EGL and the window system's GL.
 #include <functional>
+#include <vector>
 
 #include "platform/app/Control.h"
 
-// What a viewer shows. Both calls come from the event loop, with the viewer's GL context current
-// for RenderFrame.
+// A part of the viewer's window in GL's window coordinates: pixels from its bottom-left corner.
+struct TViewport {
+  int left = 0, bottom = 0, width = 0, height = 0;
+};
+
+// What a viewer shows. The calls come from the event loop, with the viewer's GL context current
+// for the drawing ones.
 class TViewerContent {
  public:
   // Draws one whole frame, width x height pixels; the viewer swaps it in afterwards.
   virtual void RenderFrame(int width, int height) = 0;
+  // Draws one whole frame into viewport only, the index-th of the viewer's parts (SetParts),
+  // clearing nothing outside it; the viewer swaps in all parts together.
+  virtual void RenderViewport(int index, const TViewport& viewport) = 0;
   // Advances the content by one step; a frame is drawn after each.
   virtual void StepFrame() = 0;
 
@@ -39,8 +48,13 @@ class TGLViewer : public TControl {
   // count as 0.
   void SetFrameRateCap(int framesPerSecond);
   int FrameRateCap() const;
-  // Draws the frames per second and the time a frame takes to draw over the picture.
+  // Draws the frames per second and the time a frame takes to draw over the picture (over each
+  // part's picture).
   void SetShowFrameRate(bool show);
+  // Parts of the window (window pixels from its top-left corner, as bounds) that each show a
+  // whole picture of the content in every frame, one per monitor of a window across several; what
+  // no part covers is black. None (the default): one picture over the whole window.
+  void SetParts(std::vector<TBounds> parts);
 
   // Mouse handlers in viewer pixels, with the buttons and modifier keys held.
   std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;

@@ -121,24 +121,65 @@ void SaverTest::SetUp() {
 }
 
 void SaverTest::StartServer() {
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  const std::string fd = std::to_string(pipeFds[1]);
-  std::vector<std::string> argv{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"};
-  auto args = CStrings(argv);
-  ASSERT_EQ(posix_spawnp(&server_, "Xvfb", nullptr, nullptr, args.data(), environ), 0);
-  close(pipeFds[1]);
-  std::string number;
-  char c = 0;
-  while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(pipeFds[0]);
-  ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-  display_ = ":" + number;
+  if (monitors_.empty()) {
+    LaunchServer({"Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
+  } else {
+    StartMonitorsServer();
+  }
+  if (HasFatalFailure() || IsSkipped()) return;
   const char* wm = std::getenv("VELMORA_E2E_WM");
   if (wm != nullptr && std::string(wm) == "openbox") {
     windowManager_ = &StartProgram({"openbox", "--sm-disable"}, "openbox.log");
     Settle(1.0);
   }
+}
+
+void SaverTest::LaunchServer(std::vector<std::string> argv) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  argv.insert(argv.begin() + 1, {"-displayfd", std::to_string(pipeFds[1])});
+  auto args = CStrings(argv);
+  ASSERT_EQ(posix_spawnp(&server_, args[0], nullptr, nullptr, args.data(), environ), 0);
+  close(pipeFds[1]);
+  std::string number;
+  char c = 0;
+  while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(pipeFds[0]);
+  ASSERT_FALSE(number.empty()) << argv[0] << " did not start";
+  display_ = ":" + number;
+}
+
+namespace {
+
+constexpr const char* kDummyDriver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
+
+}  // namespace
+
+// Xorg takes a configuration file from anywhere only when run as root.
+void SaverTest::StartMonitorsServer() {
+  if (geteuid() != 0 || !fs::exists(kDummyDriver)) {
+    GTEST_SKIP() << "a desktop of several monitors needs root and Xorg's dummy driver";
+  }
+  LaunchServer({"Xorg", "-noreset", "-nolisten", "tcp", "-config", XORG_MONITORS_CONFIG, "-logfile", dir_ + "/xorg.log"});
+  if (HasFatalFailure()) return;
+  PlaceMonitors();
+}
+
+// Each monitor's mode is named by its size ("1024x768"), one of the configuration's modes.
+void SaverTest::PlaceMonitors() {
+  std::string outputs;
+  for (std::size_t k = 0; k < monitors_.size(); ++k) {
+    const Geometry& m = monitors_[k];
+    const std::string output = "DUMMY" + std::to_string(k);
+    const std::string mode = std::to_string(m.width) + "x" + std::to_string(m.height);
+    Shell("xrandr --addmode " + output + " " + mode);
+    outputs += " --output " + output + " --mode " + mode + " --pos " + std::to_string(m.x) + "x" + std::to_string(m.y) +
+               (k == 0 ? " --primary" : "");
+  }
+  Shell("xrandr" + outputs);
+  const std::string expected = "Monitors: " + std::to_string(monitors_.size());
+  ASSERT_TRUE(Eventually([&] { return Shell("xrandr --listmonitors").rfind(expected, 0) == 0; }))
+      << "xrandr did not place the monitors: " << Shell("xrandr --listmonitors");
 }
 
 void SaverTest::TearDown() {

@@ -1,7 +1,8 @@
 #pragma once
-// Harness for end-to-end tests: a private X server per test (Xvfb, with openbox on it when
-// VELMORA_E2E_WM=openbox), the saver started as a real process, xdotool to drive it and
-// x11probe to look at the screen. Every wait is bounded; everything started is killed at the end.
+// Harness for end-to-end tests: a private X server per test (Xvfb, or Xorg's dummy driver for a
+// desktop of several monitors; with openbox on it when VELMORA_E2E_WM=openbox), the saver started
+// as a real process, xdotool to drive it and x11probe to look at the screen. Every wait is
+// bounded; everything started is killed at the end.
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
@@ -41,6 +42,11 @@ struct Geometry {
 
 class SaverTest : public ::testing::Test {
  protected:
+  SaverTest() = default;
+  // A desktop of these monitors (outputs of one X screen, in order) in place of Xvfb's one
+  // 1280x1024 screen.
+  explicit SaverTest(std::vector<Geometry> monitors) : monitors_(std::move(monitors)) {}
+
   void SetUp() override;
   void TearDown() override;
 
@@ -76,10 +82,16 @@ class SaverTest : public ::testing::Test {
   const std::string& Dir() const { return dir_; }
   // A shell command on this test's display, bounded to 10 seconds; its standard output.
   std::string Shell(const std::string& command);
+  const std::vector<Geometry>& Monitors() const { return monitors_; }
 
  private:
   void StartServer();
+  // argv: the server's command without its -displayfd.
+  void LaunchServer(std::vector<std::string> argv);
+  void StartMonitorsServer();
+  void PlaceMonitors();
 
+  std::vector<Geometry> monitors_;
   std::string dir_;
   std::string display_;
   pid_t server_ = -1;

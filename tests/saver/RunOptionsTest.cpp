@@ -113,6 +113,21 @@ TEST(RunOptions, SnapshotWordsAndTheirDefaults) {
   EXPECT_FALSE(ParseRunOptions({"/s"}).snapshotFile.has_value());
 }
 
+TEST(RunOptions, SnapshotMonitorsAsXrandrListsThem) {
+  EXPECT_TRUE(ParseRunOptions({"--snapshot", "s.png"}).snapshotMonitors.empty()) << "--size decides";
+  const TRunOptions two = ParseRunOptions({"--monitors", "1280x720+0+0,1024x768-1024-5"});
+  ASSERT_EQ(two.snapshotMonitors.size(), 2u);
+  const TBounds& left = two.snapshotMonitors[1];
+  EXPECT_EQ(two.snapshotMonitors[0].width, 1280);
+  EXPECT_EQ(two.snapshotMonitors[0].height, 720);
+  EXPECT_EQ(left.left, -1024);
+  EXPECT_EQ(left.top, -5);
+  EXPECT_EQ(left.width, 1024);
+  EXPECT_EQ(left.height, 768);
+  EXPECT_EQ(ParseRunOptions({"--monitors", "4096x64+0+0,4096x64+4096+99"}).snapshotMonitors.size(), 2u)
+      << "8192 wide in all is the limit";
+}
+
 TEST(RunOptions, TextSizeIsUnsetUnlessGivenAndTakesTheWholeRange) {
   EXPECT_FALSE(ParseRunOptions({"/s"}).textSize.has_value()) << "the scene keeps its own height";
   const std::pair<const char*, double> cases[] = {{"0.1", 0.1}, {"0.2", 0.2}, {".5", 0.5}, {"1", 1}, {"1e-1", 0.1}, {"0,35", 0.35}};
@@ -157,6 +172,14 @@ TEST(RunOptions, BadValuesAreErrorsNamingTheWord) {
       {{"--size", " 64x48"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \" 64x48\""},
       {{"--size", "64"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"64\""},
       {{"--size", "64x48x2"}, "--size wants WIDTHxHEIGHT (1 to 8192 each), got \"64x48x2\""},
+      {{"--monitors", "1280x720"}, "--monitors wants WIDTHxHEIGHT+X+Y[,...] within 8192x8192 pixels, got \"1280x720\""},
+      {{"--monitors", "1280x720+0"}, "--monitors wants WIDTHxHEIGHT+X+Y[,...] within 8192x8192 pixels, got \"1280x720+0\""},
+      {{"--monitors", "0x720+0+0"}, "--monitors wants WIDTHxHEIGHT+X+Y[,...] within 8192x8192 pixels, got \"0x720+0+0\""},
+      {{"--monitors", "1280x720+0+0,"}, "--monitors wants WIDTHxHEIGHT+X+Y[,...] within 8192x8192 pixels, got \"1280x720+0+0,\""},
+      {{"--monitors", "64x64+x+0"}, "--monitors wants WIDTHxHEIGHT+X+Y[,...] within 8192x8192 pixels, got \"64x64+x+0\""},
+      {{"--monitors", "64x64+0+0+0"}, "--monitors wants WIDTHxHEIGHT+X+Y[,...] within 8192x8192 pixels, got \"64x64+0+0+0\""},
+      {{"--monitors", "64x64+0+999999"}, "--monitors wants WIDTHxHEIGHT+X+Y[,...] within 8192x8192 pixels, got \"64x64+0+999999\""},
+      {{"--monitors", "64x64+0+0,64x64+8129+0"}, "--monitors wants WIDTHxHEIGHT+X+Y[,...] within 8192x8192 pixels, got \"64x64+0+0,64x64+8129+0\""},
       // An option word is never taken as the value of the word before it.
       {{"--snapshot", "--size", "64x64"}, "--snapshot wants a value, got the option --size"},
       {{"--text", "--root"}, "--text wants a value, got the option --root"},

@@ -8,6 +8,9 @@
 //                                    window is the child of a top-level window of its size, whose
 //                                    id follows on the same line
 //   x11probe destroy WINDOW          destroys another client's window (and all inside it)
+//   x11probe paint X Y W H RRGGBB    makes a window of one colour at X,Y that no window manager
+//                                    moves (a user's window left on a monitor), prints its id,
+//                                    and keeps it until killed
 //   x11probe watch-maps              prints "ready", then "map W" or "map W override" for every
 //                                    window mapped on the root (override: one that no window
 //                                    manager looks after) until killed
@@ -82,6 +85,19 @@ int DestroyWindow(Display* display, const char* windowText) {
   return 0;
 }
 
+int PaintWindow(Display* display, int x, int y, int width, int height, unsigned long rgb) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = rgb;
+  const Window window = XCreateWindow(display, DefaultRootWindow(display), x, y, width, height, 0, CopyFromParent,
+                                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapWindow(display, window);
+  XSync(display, False);
+  std::printf("%lu\n", window);
+  std::fflush(stdout);
+  for (;;) pause();
+}
+
 int WatchMaps(Display* display) {
   const Window root = DefaultRootWindow(display);
   XSelectInput(display, root, SubstructureNotifyMask);
@@ -110,7 +126,12 @@ int main(int argc, char** argv) {
     return HostWindow(display, std::atoi(argv[2]), std::atoi(argv[3]), argc == 5);
   }
   if (command == "destroy" && argc == 3) return DestroyWindow(display, argv[2]);
+  if (command == "paint" && argc == 7) {
+    return PaintWindow(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                       std::strtoul(argv[6], nullptr, 16));
+  }
   if (command == "watch-maps") return WatchMaps(display);
-  std::fprintf(stderr, "usage: x11probe cursor | shot WINDOW FILE.png | window W H [nested] | destroy WINDOW | watch-maps\n");
+  std::fprintf(stderr, "usage: x11probe cursor | shot WINDOW FILE.png | window W H [nested] | destroy WINDOW | "
+                       "paint X Y W H RRGGBB | watch-maps\n");
   return 2;
 }

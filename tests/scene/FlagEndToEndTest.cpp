@@ -14,48 +14,24 @@
 
 #include "EndToEnd.h"
 #include "tests/scene/FlagPicture.h"
+#include "tests/scene/FlagRun.h"
 #include "tests/scene/FrameLogLines.h"
 #include "tests/support/ScopedTemp.h"
 
 namespace {
 
 using e2e::Eventually;
-using e2e::SaverTest;
 
 constexpr const char* kMainCaption = "3D Velmora";
 
-class FlagEndToEnd : public SaverTest {
+class FlagEndToEnd : public FlagRunTest {
  protected:
-  void SetUp() override {
-    SaverTest::SetUp();
-    setenv("VELMORA_FRAME_LOG", logFile_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("VELMORA_FRAME_LOG");
-    SaverTest::TearDown();
-  }
-
-  // Starts the full-screen run and waits until it has drawn a few frames.
+  // The run, with the pointer over its window.
   unsigned long StartFlag() {
-    saver_ = &StartSaver({"/s"});
-    const unsigned long window = WaitForWindow(kMainCaption);
-    EXPECT_TRUE(window != 0 && Eventually([this] { return Last().frame > 3; }, 10)) << saver_->Log();
+    const unsigned long window = StartRun();
     MovePointerInto(window, 600, 500);
     return window;
   }
-  FrameLine Last() const {
-    const std::vector<FrameLine> lines = ReadFrameLog(logFile_);
-    return lines.empty() ? FrameLine{} : lines.back();
-  }
-  // The camera after the effects of an input have shown in a later frame.
-  FrameLine After(long frame) {
-    EXPECT_TRUE(Eventually([&] { return Last().frame > frame + 2; }, 5));
-    return Last();
-  }
-
-  test_support::ScopedTempFolder logFolder_{"velmora-flag-e2e"};
-  std::string logFile_ = logFolder_.Path() + "/frames.log";
-  e2e::Process* saver_ = nullptr;
 };
 
 TEST_F(FlagEndToEnd, FullScreenShowsTheFlagUnderTheSky) {
@@ -74,15 +50,7 @@ TEST_F(FlagEndToEnd, FullScreenShowsTheFlagUnderTheSky) {
 
 TEST_F(FlagEndToEnd, ALeftDragOrbitsTheCameraAtTheSameDistance) {
   StartFlag();
-  const FrameLine before = Last();
-  Xdotool("mousedown 1");
-  for (int step = 1; step <= 6; ++step) Xdotool("mousemove_relative -- 10 4");
-  Xdotool("mouseup 1");
-  Settle(0.3);
-  const FrameLine after = After(Last().frame);
-  const double moved = VectorLength(after.camera - before.camera);
-  EXPECT_GT(moved, 1.0) << "60 pixels across and 24 down should orbit the camera by tens of degrees";
-  EXPECT_NEAR(after.distance, before.distance, 1e-3);
+  ExpectDragOrbits();
 }
 
 TEST_F(FlagEndToEnd, AWheelNotchZoomsByOnePointOne) {

@@ -15,6 +15,24 @@ Rgb At(const Image& image, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
+Image Cropped(const Image& image, int left, int top, int width, int height) {
+  Image part{width, height, image.channels, {}};
+  for (int y = top; y < top + height; ++y) {
+    const auto row = image.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * image.width + left) * image.channels;
+    part.pixels.insert(part.pixels.end(), row, row + static_cast<std::ptrdiff_t>(width) * image.channels);
+  }
+  return part;
+}
+
+bool AllBlack(const Image& image, int left, int top, int width, int height) {
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x) {
+      const Rgb c = At(image, x, y);
+      if (c.r + c.g + c.b > 6) return false;
+    }
+  return true;
+}
+
 bool Gold(Rgb c) { return c.r > 140 && c.g > 90 && c.r >= c.g && c.b * 10 < c.g * 6; }
 bool Red(Rgb c) { return c.r > c.b + 20 && c.r > c.g + 10; }
 
@@ -114,6 +132,12 @@ Pixel FlagView::Project(const TAffineVector& world) const {
        {GoldOnlyInCanton(shot, view, 300), StripesAlternate(shot, view), ClockRisesFromItsAnchor(shot)})
     if (!check) return check;
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult MonitorFlagSeenFrom(const Image& picture, const FrameLine& frame) {
+  FrameLine lens = frame;
+  lens.focal = picture.width * 50 / 1000.0;
+  return FullScreenFlagSeenFrom(picture, lens);
 }
 
 ::testing::AssertionResult AgreesWithReference(const Image& shot, const Image& reference, PictureCorner leftOut) {

@@ -18,6 +18,10 @@ struct Pixel {
 };
 
 Rgb At(const Image& image, int x, int y);
+// The width x height pixels of image from (left, top), within image.
+Image Cropped(const Image& image, int left, int top, int width, int height);
+// No pixel of the rectangle brighter than a step or two above black.
+bool AllBlack(const Image& image, int left, int top, int width, int height);
 // Gold and orange: red leads, green well above blue. Neither the red stripes (green about as low
 // as blue), the grey ones, the sky by day nor the clock's grey pass.
 bool Gold(Rgb c);
@@ -56,6 +60,9 @@ class FlagView {
 // A full-screen picture of a live run, checked where the camera of the frame it shows (the frame
 // log's line) puts things: gold in the canton alone, the stripes alternating, the clock rising.
 ::testing::AssertionResult FullScreenFlagSeenFrom(const Image& shot, const FrameLine& frame);
+// The same for one monitor's picture of a window across several: the camera of the frame with the
+// lens for that picture's width.
+::testing::AssertionResult MonitorFlagSeenFrom(const Image& picture, const FrameLine& frame);
 
 // Whether shot agrees with reference within what two renderers of the same scene differ by, the
 // pixels of the corner left out (the clock's: it shows the time of the run) aside. Mesa's

@@ -156,6 +156,27 @@ TEST_F(Snapshot, TheClockRisesAtThirtyDegreesFromNearItsAnchor) {
   EXPECT_TRUE(ClockRisesFromItsAnchor(Take(0)));
 }
 
+// A desktop of one monitor, wherever it lies, is drawn as a window of its size.
+TEST_F(Snapshot, OneMonitorIsExactlyThePictureOfItsSize) {
+  const Image plain = Take(7.854, nullptr, kWidth, kHeight, "--clock 12:34:56");
+  const Image monitor = Take(7.854, nullptr, kWidth, kHeight, "--clock 12:34:56 --monitors 640x360+200-100");
+  ASSERT_EQ(monitor.width, kWidth);
+  ASSERT_EQ(monitor.height, kHeight);
+  EXPECT_TRUE(monitor.pixels == plain.pixels);
+}
+
+// Two monitors of different heights with a gap between them: each shows the whole flag, clock
+// and sky for its own width, and what no monitor covers is black.
+TEST_F(Snapshot, EachMonitorShowsTheWholeFlagAndTheRestIsBlack) {
+  const Image shot = Take(7.854, nullptr, kWidth, kHeight, "--clock 12:34:56 --monitors 1280x720+0+48,1024x768+1344+0");
+  ASSERT_EQ(shot.width, 2368);
+  ASSERT_EQ(shot.height, 768);
+  EXPECT_TRUE(MonitorFlagSeenFrom(Cropped(shot, 0, 48, 1280, 720), camera_)) << "the first monitor";
+  EXPECT_TRUE(MonitorFlagSeenFrom(Cropped(shot, 1344, 0, 1024, 768), camera_)) << "the second monitor";
+  EXPECT_TRUE(AllBlack(shot, 1280, 0, 64, 768)) << "the gap between them";
+  EXPECT_TRUE(AllBlack(shot, 0, 0, 1280, 48)) << "above the lower monitor";
+}
+
 // Against a committed picture, with the clock's corner left out (it shows the time of the run).
 TEST_F(Snapshot, MatchesTheReferencePicture) {
   const Image reference = ReadPngFile(std::string(VELMORA_FIXTURES_DIR) + "/flag-7.854-320x180.png");

@@ -89,6 +89,11 @@ TEST_F(Installer, InstallsTheSaverWhereWindowsListsItAndTheUninstallerTakesExact
       {"InstallLocation", "C:\\Program Files\\Velmora"},
   };
   for (const auto& [value, data] : entry) EXPECT_EQ(RegValue(kUninstallKey, value), data) << value;
+  // The files' size in KiB: the saver alone is over a megabyte.
+  const std::optional<std::string> size = RegValue(kUninstallKey, "EstimatedSize");
+  ASSERT_TRUE(size.has_value());
+  EXPECT_GT(std::stoul(*size, nullptr, 16), 1024u) << *size;
+  EXPECT_FALSE(RegValue(kUninstallKey, "Publisher").has_value()) << "this build names no publisher";
   // Where it lies, the saver finds its model files and draws frames.
   e2e::Process* saver = nullptr;
   ASSERT_NE(StartFullScreen(saver, kSaver), 0u) << saver->Log();

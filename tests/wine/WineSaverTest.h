@@ -26,6 +26,10 @@ std::string DriveC();
 
 class WineSaverTest : public e2e::SaverTest {
  protected:
+  WineSaverTest() = default;
+  // On a desktop of these monitors (the Linux harness's Xorg).
+  explicit WineSaverTest(std::vector<e2e::Geometry> monitors) : SaverTest(std::move(monitors)) {}
+
   void SetUp() override;
   void TearDown() override;
 

@@ -4,8 +4,12 @@
 #include <FL/Fl_Box.H>
 #include <FL/x.H>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/app/Application.h"
 #include "platform/app/ForeignWindow.h"
+#include "platform/app/Monitors.h"
 #include "platform/app/fltk/ForeignWindowX11.h"
 #include "platform/app/fltk/FormWindow.h"
 #include "platform/app/fltk/Native.h"
@@ -108,12 +112,47 @@ void TForm::SetBounds(int left, int top, int width, int height) { WindowOf(*this
 
 namespace {
 
+// FLTK spans a full-screen window over the monitors at its four edges (and everything between),
+// by itself without a window manager, through the window manager with one that can.
+void SpanEveryMonitor(Fl_Window& window, const std::vector<TBounds>& monitors) {
+  const auto first = [&monitors](auto comesBefore) {
+    return static_cast<int>(std::min_element(monitors.begin(), monitors.end(), comesBefore) - monitors.begin());
+  };
+  const int top = first([](const TBounds& a, const TBounds& b) { return a.top < b.top; });
+  const int bottom = first([](const TBounds& a, const TBounds& b) { return a.top + a.height > b.top + b.height; });
+  const int left = first([](const TBounds& a, const TBounds& b) { return a.left < b.left; });
+  const int right = first([](const TBounds& a, const TBounds& b) { return a.left + a.width > b.left + b.width; });
+  window.fullscreen_screens(top, bottom, left, right);
+  window.fullscreen();
+}
+
+// A window manager that cannot span a window over several monitors would keep it on one: the
+// window then covers the desktop as one no window manager looks after, and takes the keys itself.
+// FLTK moves a new window onto the one monitor it overlaps most, so it is put back once shown.
+void CoverDesktop(Fl_Window& window) {
+  const TBounds desktop = DesktopBounds(DesktopMonitors());
+  window.resize(desktop.left, desktop.top, desktop.width, desktop.height);
+  if (fl_xid(&window) != 0) {
+    XMoveResizeWindow(fl_display, fl_xid(&window), desktop.left, desktop.top, desktop.width, desktop.height);
+  }
+}
+
 // A window manager honours full screen only on a resizable window, and only when asked before the
-// window is mapped (asking later makes a new X window and loses its GL context).
+// window is mapped (asking later makes a new X window and loses its GL context). A borderless one
+// covers every monitor.
 void ApplyWindowSettings(const TForm& form, Fl_Window& window) {
   if (form.BorderStyle() == bsNone) window.border(0);
   if (form.BorderStyle() == bsDialog) window.size_range(window.w(), window.h(), window.w(), window.h());
-  if (form.WindowState() == wsMaximized) window.fullscreen();
+  if (form.WindowState() != wsMaximized) return;
+  const std::vector<TBounds> monitors = form.BorderStyle() == bsNone ? DesktopMonitors() : std::vector<TBounds>{};
+  if (monitors.size() < 2) {
+    window.fullscreen();
+  } else if (WindowManagerRuns() && !WindowManagerSpansMonitors()) {
+    window.set_override();
+    CoverDesktop(window);
+  } else {
+    SpanEveryMonitor(window, monitors);
+  }
 }
 
 // FLTK names only the windows a window manager looks after; the preview window and a full-screen
@@ -144,6 +183,10 @@ void TForm::Show() {
       if (formStyle_ == fsStayOnTop) {
         AskStayOnTop(window);
         AskForFocus(window);
+      }
+      if (window.override()) {
+        CoverDesktop(window);
+        GrabKeys(window);
       }
     }
   } else {

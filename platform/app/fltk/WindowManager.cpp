@@ -5,6 +5,9 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 void SendToRoot(Fl_Window& window, const char* messageType, long data0, long data1, long data2) {
@@ -75,5 +78,43 @@ void AskFrameButtons(Fl_Window& window, bool resizable, bool minimize, bool maxi
     const Atom dialog = XInternAtom(fl_display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     XChangeProperty(fl_display, xid, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
   }
+  XFlush(fl_display);
+}
+
+namespace {
+
+// The root's list of what the window manager supports; absent without one.
+bool SupportedList(std::vector<Atom>& supported) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom property = XInternAtom(fl_display, "_NET_SUPPORTED", False);
+  if (XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen), property, 0, 4096, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) != Success || data == nullptr) {
+    return false;
+  }
+  const auto* atoms = reinterpret_cast<const Atom*>(data);
+  supported.assign(atoms, atoms + count);
+  XFree(data);
+  return type == XA_ATOM;
+}
+
+}  // namespace
+
+bool WindowManagerRuns() {
+  std::vector<Atom> supported;
+  return SupportedList(supported);
+}
+
+bool WindowManagerSpansMonitors() {
+  std::vector<Atom> supported;
+  if (!SupportedList(supported)) return false;
+  const Atom spanning = XInternAtom(fl_display, "_NET_WM_FULLSCREEN_MONITORS", False);
+  return std::find(supported.begin(), supported.end(), spanning) != supported.end();
+}
+
+void GrabKeys(Fl_Window& window) {
+  XGrabKeyboard(fl_display, fl_xid(&window), True, GrabModeAsync, GrabModeAsync, CurrentTime);
   XFlush(fl_display);
 }

@@ -15,3 +15,10 @@ void TakeFocusBack(Fl_Window& window);
 // which most window managers read, also after the window is mapped; openbox takes its buttons
 // from its theme and still offers minimising).
 void AskFrameButtons(Fl_Window& window, bool resizable, bool minimize, bool maximize);
+// Whether a window manager runs that spans a full-screen window over the monitors it is asked to
+// (_NET_WM_FULLSCREEN_MONITORS): false when none runs.
+bool WindowManagerRuns();
+bool WindowManagerSpansMonitors();
+// Sends the keyboard's keys to the window wherever the focus is (a grab), for a window that no
+// window manager gives the focus; keys for other windows of the program still go to them.
+void GrabKeys(Fl_Window& window);

@@ -326,8 +326,8 @@ DWORD FrameStyle(const TForm& form) {
          ((icons & biMaximize) != 0 ? WS_MAXIMIZEBOX : 0);
 }
 
-// A borderless maximised form covers the primary monitor, task bar included; a framed one is
-// maximised by the system. The client area keeps its size otherwise.
+// A borderless maximised form covers the virtual screen, every monitor and the task bars; a framed
+// one is maximised by the system. The client area keeps its size otherwise.
 void ApplyWindowSettings(const TForm& form, HWND handle) {
   const DWORD exStyle = kStartExStyle | (form.BorderStyle() == bsDialog ? WS_EX_DLGMODALFRAME : 0);
   SetWindowLongPtrW(handle, GWL_STYLE, FrameStyle(form) | WS_CLIPCHILDREN);
@@ -335,7 +335,8 @@ void ApplyWindowSettings(const TForm& form, HWND handle) {
   HWND layer = form.FormStyle() == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
   RECT frame{};
   if (form.WindowState() == wsMaximized && form.BorderStyle() == bsNone) {
-    frame = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    frame = {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
   } else {
     frame = FrameAround(handle, form.Left(), form.Top(), form.Width(), form.Height());
   }

@@ -15,6 +15,7 @@
 #include "platform/viewer/FramePacer.h"
 #include "platform/viewer/FrameRateMeter.h"
 #include "platform/viewer/OverlayState.h"
+#include "platform/viewer/ViewerParts.h"
 #include "platform/viewer/fltk/VerticalSync.h"
 
 // Sections: the FLTK GL window; the viewer.
@@ -46,6 +47,7 @@ class ViewerWindow : public Fl_Gl_Window, public TNativeControl {
 
   TFramePacer pacer;
   bool showFrameRate = false;
+  std::vector<TBounds> parts;
 
   void SetFrameRateCap(int framesPerSecond) {
     const bool stepping = Fl::has_timeout(Step, this) || awaitingFrame_;
@@ -76,10 +78,10 @@ class ViewerWindow : public Fl_Gl_Window, public TNativeControl {
       DisableVerticalSync(*this);
     }
     SetCurrentGLContextId(contextId_);
-    content_.RenderFrame(w(), h());
+    RenderParts(content_, w(), h(), parts);
     if (showFrameRate) {
       meter_.FrameDrawn(start, SteadySeconds() - start);
-      DrawFrameRate();
+      ForEachPicture(w(), h(), parts, [this](int width, int height) { DrawFrameRate(width, height); });
     }
     // Only the frame a step asked for schedules the next step: an exposed window's extra frames
     // must not add steps.
@@ -135,8 +137,8 @@ class ViewerWindow : public Fl_Gl_Window, public TNativeControl {
   }
 
   // At the bottom-left corner, clear of the clock that rises from the top-left.
-  void DrawFrameRate() {
-    DrawOverlay(w(), h(), [this] {
+  void DrawFrameRate(int width, int height) {
+    DrawOverlay(width, height, [this] {
       glColor3f(1, 1, 0.6f);
       gl_font(FL_HELVETICA_BOLD, 14);
       // Word by word: the X font's bitmaps that gl_draw uses give a space no width.
@@ -175,3 +177,8 @@ void TGLViewer::SetFrameRateCap(int framesPerSecond) { WindowOf(*this).SetFrameR
 int TGLViewer::FrameRateCap() const { return WindowOf(*this).pacer.FrameRateCap(); }
 
 void TGLViewer::SetShowFrameRate(bool show) { WindowOf(*this).showFrameRate = show; }
+
+void TGLViewer::SetParts(std::vector<TBounds> parts) {
+  WindowOf(*this).parts = std::move(parts);
+  Invalidate();
+}

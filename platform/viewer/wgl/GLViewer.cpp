@@ -17,6 +17,7 @@
 #include "platform/viewer/FramePacer.h"
 #include "platform/viewer/FrameRateMeter.h"
 #include "platform/viewer/OverlayState.h"
+#include "platform/viewer/ViewerParts.h"
 #include "platform/viewer/wgl/StepScheduler.h"
 #include "platform/viewer/wgl/VerticalSync.h"
 #include "platform/viewer/wgl/WindowGLContext.h"
@@ -127,6 +128,7 @@ class ViewerWindow : public NativeWindow {
   HWND Surface() const { return surface_; }
 
   TFramePacer pacer;
+  std::vector<TBounds> parts;
   bool showFrameRate = false;
 
   void SetFrameRateCap(int framesPerSecond) {
@@ -196,10 +198,10 @@ class ViewerWindow : public NativeWindow {
     if (context_->MakeCurrent()) DisableVerticalSync();
     RECT client{};
     GetClientRect(surface_, &client);
-    content_.RenderFrame(client.right, client.bottom);
+    RenderParts(content_, client.right, client.bottom, parts);
     if (showFrameRate) {
       meter_.FrameDrawn(start, SteadySeconds() - start);
-      DrawFrameRate(client.right, client.bottom);
+      ForEachPicture(client.right, client.bottom, parts, [this](int width, int height) { DrawFrameRate(width, height); });
     }
     context_->SwapBuffers();
     // Only the frame a step asked for schedules the next step: an exposed window's extra frames
@@ -295,3 +297,8 @@ void TGLViewer::SetFrameRateCap(int framesPerSecond) { WindowOf(*this).SetFrameR
 int TGLViewer::FrameRateCap() const { return WindowOf(*this).pacer.FrameRateCap(); }
 
 void TGLViewer::SetShowFrameRate(bool show) { WindowOf(*this).showFrameRate = show; }
+
+void TGLViewer::SetParts(std::vector<TBounds> parts) {
+  WindowOf(*this).parts = std::move(parts);
+  Invalidate();
+}

@@ -15,6 +15,7 @@ struct SteppingRun : TViewerContent {
   int steps = 0;
   int frames = 0;
   void RenderFrame(int, int) override { ++frames; }
+  void RenderViewport(int, const TViewport&) override { ++frames; }
   void StepFrame() override { ++steps; }
 };
 

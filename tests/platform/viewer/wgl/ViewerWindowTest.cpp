@@ -29,6 +29,7 @@ class FrameProbe : public TViewerContent {
   std::vector<GLubyte> pixels;  // RGBA rows, bottom to top
 
   void StepFrame() override {}
+  void RenderViewport(int, const TViewport&) override {}
   void RenderFrame(int width, int height) override {
     glViewport(0, 0, width, height);
     glClearColor(0.2f, 0.4f, 0.6f, 1);
