@@ -113,25 +113,31 @@ done
 
 # velmora /s on desktops of monitors from Xorg's dummy driver (root only): 1280x720 alone, 1024x768
 # alone, and both side by side, whose CPU per frame should be about the sum of the two alone.
-start_monitors() {  # $1 = name, then xrandr's output arguments
-  local name=$1
-  shift
+start_monitors() {  # xrandr's output arguments; sets DISPLAY and server, as start_server does
+  rm -f "$work/display"
   Xorg -displayfd 1 -noreset -nolisten tcp -config "$PWD/tests/saver/xorg-monitors.conf" \
-    -logfile "$work/xorg-$name.log" >"$work/display-$name" 2>/dev/null &
-  servers[$name]=$!
-  for _ in $(seq 100); do [ -s "$work/display-$name" ] && break; sleep 0.1; done
-  displays[$name]=":$(head -n1 "$work/display-$name")"
-  DISPLAY=${displays[$name]} xrandr --addmode DUMMY1 1024x768
-  DISPLAY=${displays[$name]} xrandr "$@"
+    -logfile "$work/xorg.log" >"$work/display" 2>/dev/null &
+  server=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$work/display")"
+  xrandr --addmode DUMMY1 1024x768
+  xrandr "$@"
 }
+declare -A monitor_layouts=(
+  [monitor-1280x720]="--output DUMMY0 --mode 1280x720 --pos 0x0 --output DUMMY1 --off"
+  [monitor-1024x768]="--output DUMMY1 --mode 1024x768 --pos 0x0 --output DUMMY0 --off"
+  [monitors-both]="--output DUMMY0 --mode 1280x720 --pos 0x0 --output DUMMY1 --mode 1024x768 --pos 1280x0"
+)
 monitor_desktops=()
 if [ "$(id -u)" = 0 ] && [ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ]; then
   monitor_desktops=(monitor-1280x720 monitor-1024x768 monitors-both)
-  start_monitors monitor-1280x720 --output DUMMY0 --mode 1280x720 --pos 0x0 --output DUMMY1 --off
-  start_monitors monitor-1024x768 --output DUMMY1 --mode 1024x768 --pos 0x0 --output DUMMY0 --off
-  start_monitors monitors-both --output DUMMY0 --mode 1280x720 --pos 0x0 --output DUMMY1 --mode 1024x768 --pos 1280x0
   for round in $(seq "$rounds"); do
-    for desktop in "${monitor_desktops[@]}"; do measure velmora-s "$desktop"; done
+    for desktop in "${monitor_desktops[@]}"; do
+      # shellcheck disable=SC2086  # the layout is a list of xrandr's words
+      start_monitors ${monitor_layouts[$desktop]}
+      measure velmora-s "$desktop"
+      stop_server
+    done
   done
 else
   echo "bench-peers: the desktops of several monitors need root and Xorg's dummy driver; left out" >&2
