@@ -28,12 +28,12 @@ TEST_F(WineTwoMonitors, FullScreenShowsTheWholeFlagOnEachMonitor) {
   EXPECT_EQ(covered.y, 0);
   EXPECT_EQ(covered.width, 2304);
   EXPECT_EQ(covered.height, 768);
-  // Held still, the viewer shows the frame the log's last line describes (or the one before it).
+  // Held still, the screen shows the frame the log's last line describes (or the one before it).
   kill(saver->Pid(), SIGSTOP);
-  const Image shot = GLChildShot(covered.width, covered.height);
+  const Image shot = Shot(0);
   const FrameLine frame = LastFrame();
   kill(saver->Pid(), SIGCONT);
-  ASSERT_EQ(shot.width, 2304) << "no picture of the viewer";
+  ASSERT_GE(shot.width, 2304) << "no picture of the screen";
   for (const e2e::Geometry& m : Monitors()) {
     EXPECT_TRUE(MonitorFlagSeenFrom(Cropped(shot, m.x, m.y, m.width, m.height), frame)) << "monitor at " << m.x;
   }
