@@ -23,6 +23,12 @@ GdiFont::~GdiFont() {
   DeleteObject(font_);
 }
 
+std::string GdiFont::FaceName() const {
+  char name[LF_FACESIZE] = {};
+  GetTextFaceA(dc_, LF_FACESIZE, name);
+  return name;
+}
+
 TEXTMETRICA GdiFont::Metrics() const {
   TEXTMETRICA metrics{};
   GetTextMetricsA(dc_, &metrics);

@@ -21,6 +21,8 @@ class GdiFont {
   GdiFont& operator=(const GdiFont&) = delete;
 
   HDC Dc() const { return dc_; }
+  // The face GDI chose for the request (GetTextFaceA): another one when the face is missing.
+  std::string FaceName() const;
   TEXTMETRICA Metrics() const;
 
  private:
