@@ -8,6 +8,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "formats/smd/SmdCorner.h"
 #include "formats/smd/SmdText.h"
 #include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
@@ -23,30 +24,6 @@ int Depth(const TSkeletonBone& bone) {
        list = &parent->Owner())
     ++depth;
   return depth;
-}
-
-// What a corner line of the triangles section gives: its bone, then position, normal and texture
-// coordinates. The numbers stay as read until the vertex is looked up, by when the stores that
-// wrote them one by one have drained and can be read back as vectors.
-struct Corner {
-  std::int32_t bone = 0;
-  float reals[8];
-  TAffineVector Position() const { return {reals[0], reals[1], reals[2]}; }
-  TAffineVector Normal() const { return {reals[3], reals[4], reals[5]}; }
-  TAffineVector TexCoord() const { return {reals[6], reals[7], 0}; }
-};
-
-// A corner line of plain fields: bone, position, normal, texture coordinates, and on lines of 12
-// fields or more the first link's bone in field 10, which then binds the vertex.
-bool ReadPlainCorner(SmdPlainLine& line, Corner& corner) {
-  if (!line.Integer(corner.bone) || !line.Reals(corner.reals)) return false;
-  if (line.AtEnd()) return true;
-  if (!line.Skip()) return false;
-  if (line.AtEnd()) return true;
-  SmdPlainLine linkBone = line;
-  if (!line.Skip()) return false;
-  // Whatever stands next, even a lone comma, makes a twelfth field.
-  return line.AtEnd() || linkBone.Integer(corner.bone);
 }
 
 // A frame line of plain fields: bone id, position, rotation; later fields are not read.
@@ -82,7 +59,6 @@ class SmdReader {
   void ReadTriangles(TSkeletonMeshObject& object);
   void ReserveForTriangles(TSkeletonMeshObject& object, const char* triangleStart);
   void ReadCorner(TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group);
-  void ReadCornerFields(Corner& corner);
   void ReadBonePoseFields(std::int32_t& id, TAffineVector& position, TAffineVector& rotation);
   void AddTextureMaterial(const std::string& name);
   void PoseAfterTriangles(const char* skeletonLine, TSkeletonMeshObject& object);
@@ -302,9 +278,13 @@ void SmdReader::ReserveForTriangles(TSkeletonMeshObject& object, const char* tri
 }
 
 void SmdReader::ReadCorner(TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group) {
-  Corner corner;
+  SmdCorner corner;
   const char* const line = text_.Mark();
-  ReadLine([&](SmdPlainLine& plain) { return ReadPlainCorner(plain, corner); }, [&] { ReadCornerFields(corner); });
+  ReadLine([&](SmdPlainLine& plain) { return ReadPlainSmdCorner(plain, corner); },
+           [&] {
+             fields_.Read();
+             ReadSmdCornerFields(fields_, corner);
+           });
   if (corner.bone != lastBone_) {
     if (bones_.count(corner.bone) == 0 && skeleton_.RootBones.BoneByID(corner.bone) == nullptr)
       throw EMeshError("Vertex bound to bone " + std::to_string(corner.bone) + ", which the skeleton does not have",
@@ -313,13 +293,6 @@ void SmdReader::ReadCorner(TSkeletonMeshObject& object, TFGVertexNormalTexIndexL
   }
   const int v = object.FindOrAddVertex(corner.bone, corner.Position(), corner.Normal());
   group.Add(v, v, object.TexCoords.Add(corner.TexCoord()));
-}
-
-void SmdReader::ReadCornerFields(Corner& corner) {
-  SmdFields& fields = fields_;
-  fields.Read();
-  corner.bone = fields.Integer(fields.Count() >= 12 ? 10 : 0);
-  for (int field = 1; field <= 8; ++field) corner.reals[field - 1] = fields.Real(field);
 }
 
 void SmdReader::AddTextureMaterial(const std::string& name) {
