@@ -183,8 +183,10 @@ void TGLBaseMesh::AfterMeshLoaded() { StructureChanged(); }
 void TGLBaseMesh::PerformAutoScaling() {
   const TVector& s = autoScaling_;
   if (s.x == 1 && s.y == 1 && s.z == 1) return;
-  for (TMeshObject& object : meshObjects_)
+  for (TMeshObject& object : meshObjects_) {
     for (TAffineVector& p : object.Positions) p = {p.x * s.x, p.y * s.y, p.z * s.z};
+    if (auto* skeletal = dynamic_cast<TSkeletonMeshObject*>(&object)) skeletal->Placement.ThenScale({s.x, s.y, s.z});
+  }
   skeleton_.Placement.ThenScale({s.x, s.y, s.z});
 }
 
@@ -200,6 +202,8 @@ void TGLBaseMesh::PerformAutoCentering() {
       if ((autoCentering_ & flags[axis]) != 0) offset[axis] = -(min[axis] + max[axis]) / 2;
   }
   meshObjects_.Translate(offset);
+  for (TMeshObject& object : meshObjects_)
+    if (auto* skeletal = dynamic_cast<TSkeletonMeshObject*>(&object)) skeletal->Placement.ThenMove(offset);
   skeleton_.Placement.ThenMove(offset);
 }
 

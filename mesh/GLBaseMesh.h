@@ -74,7 +74,8 @@ class TGLBaseMesh : public TGLMaterialObject {
   // Per axis the larger of |min| and |max| of the extents (1e30 without positions); cached until
   // the next structure change.
   TVector AxisAlignedDimensionsUnscaled();
-  // Both also move the skeleton's placement, so that a pose keeps what they did.
+  // Both also move the placement of the skeleton and of each skeleton mesh object, so that a pose
+  // keeps what they did.
   void PerformAutoScaling();
   void PerformAutoCentering();
 

@@ -214,6 +214,7 @@ void TSkeletonMeshObject::Clear() {
   weightCount_ = weightCapacity_ = 0;
   bonesPerVertex_ = 0;
   bindPoseMeshes_.clear();
+  Placement = {};
   InvalidateVertexIndex();
 }
 

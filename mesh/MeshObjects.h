@@ -13,6 +13,7 @@
 
 #include "mesh/FaceGroups.h"
 #include "mesh/MeshTypes.h"
+#include "mesh/ModelPlacement.h"
 #include "mesh/OwnedList.h"
 #include "platform/math/GrowableList.h"
 #include "platform/scene/RenderContextInfo.h"
@@ -156,8 +157,12 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
   void BuildBindPoseMeshes();
   int BindPoseMeshCount() const { return static_cast<int>(bindPoseMeshes_.size()); }
   const TBaseMeshObject& BindPoseMesh(int slot) const { return *bindPoseMeshes_.at(static_cast<std::size_t>(slot)); }
-  // Positions and normals from the bind-pose meshes under the bones' global matrices.
+  // Positions and normals from the bind-pose meshes under the bones' global matrices, then
+  // through Placement.
   void ApplyPose(bool normalize);
+  // What the auto scaling and centring of the load that read this object did to its positions:
+  // a model added to it later keeps the identity.
+  TModelPlacement Placement;
 
   void Clear() override;
 

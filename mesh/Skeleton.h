@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mesh/MeshTypes.h"
+#include "mesh/ModelPlacement.h"
 #include "mesh/OwnedList.h"
 #include "platform/math/GrowableList.h"
 #include "platform/scene/RenderContextInfo.h"
@@ -112,24 +113,6 @@ class TSkeletonFrameList : public TOwnedList<TSkeletonFrame, TSkeletonFrameList>
   TSkeleton* owner_;
 };
 
-// Where a load's auto scaling and centring moved the model's vertices away from its skeleton:
-// posed vertices, and the bones drawn over them, go through it, so that posing keeps the model
-// where the load put it. Normals are left alone, as the load leaves them.
-struct TModelPlacement {
-  TAffineVector Scale{1, 1, 1};
-  TAffineVector Offset;
-
-  TAffineVector Apply(const TAffineVector& p) const {
-    return {p.x * Scale.x + Offset.x, p.y * Scale.y + Offset.y, p.z * Scale.z + Offset.z};
-  }
-  // Scaling after the placement: scales what it gives.
-  void ThenScale(const TAffineVector& scale) {
-    Scale = {Scale.x * scale.x, Scale.y * scale.y, Scale.z * scale.z};
-    Offset = {Offset.x * scale.x, Offset.y * scale.y, Offset.z * scale.z};
-  }
-  void ThenMove(const TAffineVector& delta) { Offset = {Offset.x + delta.x, Offset.y + delta.y, Offset.z + delta.z}; }
-};
-
 // M = RotX(rx) . RotY(ry) . RotZ(rz) with (px, py, pz, 1) as the fourth row.
 TMatrix EulerBoneMatrix(const TAffineVector& rotation, const TAffineVector& position);
 
@@ -142,6 +125,7 @@ class TSkeleton {
   TGLBaseMesh* Owner() const { return owner_; }
   TSkeletonRootBoneList RootBones{this};
   TSkeletonFrameList Frames{this};
+  // Of the bones as drawn over the model that brought them; each skeleton mesh object keeps its own.
   TModelPlacement Placement;
 
   // The current pose, created as a copy of frame 0 on first request. Throws EListError when
