@@ -5,9 +5,9 @@
 // While the actor animates (AnimationMode other than aamNone) its geometry step runs and its
 // vertices are sent afresh at every draw. A still actor's step gives the same vertices every time,
 // so it is compiled into a list once and replayed, like a free form's: every setter that changes
-// what the step gives (frame, delta, reference, interpolation, mode, options, a smooth switch)
-// marks the structure changed, which drops the list. Code that changes the mesh objects or the
-// skeleton itself calls StructureChanged() as it would for a free form.
+// what the step gives (frame, delta, reference, interpolation, mode, options, a smooth switch, the
+// skeleton overlay) marks the structure changed, which drops the list. Code that changes the mesh
+// objects or the skeleton itself calls StructureChanged() as it would for a free form.
 //
 // Frames are counted from 0; EndFrame is frame count - 1, so -1 for an actor with no frames.
 // Interval is milliseconds per frame.

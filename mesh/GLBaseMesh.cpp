@@ -88,10 +88,11 @@ void TGLBaseMesh::SetUseMeshMaterials(bool use) {
   StructureChanged();
 }
 
+// The overlay is drawn into a still actor's compiled list, which must be made again.
 void TGLBaseMesh::SetOverlaySkeleton(bool overlay) {
   if (overlay == overlaySkeleton_) return;
   overlaySkeleton_ = overlay;
-  NotifyChange();
+  StructureChanged();
 }
 
 void TGLBaseMesh::StructureChanged() {
