@@ -22,6 +22,10 @@ void WriteMeshInfoJson(std::ostream& out, const std::string& fileName, TGLBaseMe
 // name makes a valid JSON string.
 std::string Latin1ToUtf8(const std::string& text);
 
+// File names are bytes: each valid UTF-8 sequence is kept as it is, each other byte is taken as
+// Latin-1.
+std::string FileNameToUtf8(const std::string& name);
+
 // json on one line, non-ASCII characters escaped; a NaN or an infinity is written as null.
 void WriteJsonLine(std::ostream& out, const JsonObject& json);
 
@@ -32,5 +36,5 @@ std::string ConsoleText(const std::string& message);
 
 // The whole tool (FILE, or --records FILE for a 3DS file's raw records, Records3DS.h): arguments
 // as main has them; output and errors go to out and err. Returns the exit status: 0, 1 on a load
-// error, 2 on a usage error.
+// error or when the output cannot be written, 2 on a usage error (an empty file name too).
 int RunMeshInfo(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
