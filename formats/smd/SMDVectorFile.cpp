@@ -3,6 +3,7 @@
 #include "formats/smd/SMDVectorFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <memory>
 #include <optional>
@@ -58,7 +59,7 @@ class SmdReader {
   void AddAnimation(int firstFrame);
   void ReadTriangles(TSkeletonMeshObject& object);
   void ReserveForTriangles(TSkeletonMeshObject& object, const char* triangleStart);
-  void ReadCorner(TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group);
+  void ReadCorner(SmdCorner& corner);
   void ReadBonePoseFields(std::int32_t& id, TAffineVector& position, TAffineVector& rotation);
   void AddTextureMaterial(const std::string& name);
   void PoseAfterTriangles(const char* skeletonLine, TSkeletonMeshObject& object);
@@ -263,8 +264,14 @@ void SmdReader::ReadTriangles(TSkeletonMeshObject& object) {
     }
     const char* const triangle = text_.Mark();
     text_.NextAfter(material);
-    for (int corner = 0; corner < 3; ++corner) ReadCorner(object, *group);
+    // A triangle joins the model whole or not at all: a bad corner line leaves no stray corner.
+    std::array<SmdCorner, 3> corners;
+    for (SmdCorner& corner : corners) ReadCorner(corner);
     if (first) ReserveForTriangles(object, triangle);
+    for (const SmdCorner& corner : corners) {
+      const int v = object.FindOrAddVertex(corner.bone, corner.Position(), corner.Normal());
+      group->Add(v, v, object.TexCoords.Add(corner.TexCoord()));
+    }
   }
 }
 
@@ -277,8 +284,7 @@ void SmdReader::ReserveForTriangles(TSkeletonMeshObject& object, const char* tri
   object.ReserveVertices(corners);
 }
 
-void SmdReader::ReadCorner(TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group) {
-  SmdCorner corner;
+void SmdReader::ReadCorner(SmdCorner& corner) {
   const char* const line = text_.Mark();
   ReadLine([&](SmdPlainLine& plain) { return ReadPlainSmdCorner(plain, corner); },
            [&] {
@@ -291,8 +297,6 @@ void SmdReader::ReadCorner(TSkeletonMeshObject& object, TFGVertexNormalTexIndexL
                        text_.PlaceAt(line));
     lastBone_ = corner.bone;
   }
-  const int v = object.FindOrAddVertex(corner.bone, corner.Position(), corner.Normal());
-  group.Add(v, v, object.TexCoords.Add(corner.TexCoord()));
 }
 
 void SmdReader::AddTextureMaterial(const std::string& name) {

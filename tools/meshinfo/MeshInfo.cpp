@@ -1,14 +1,17 @@
 #include "tools/meshinfo/MeshInfo.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string_view>
 
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
+#include "mesh/ModelValidation.h"
 #include "tools/meshinfo/Records3DS.h"
 
 namespace {
@@ -160,7 +163,31 @@ void WriteMeshInfoJson(std::ostream& out, const std::string& fileName, TGLBaseMe
 
 namespace {
 
-constexpr const char* kUsage = "usage: velmora-meshinfo FILE\n       velmora-meshinfo --records FILE.3ds\n";
+constexpr const char* kUsage =
+    "usage: velmora-meshinfo FILE\n       velmora-meshinfo --records FILE.3ds\n       velmora-meshinfo --validate "
+    "FILE\n";
+
+enum class Mode { kSummary, kRecords, kValidate };
+
+// The mode the arguments ask for, or none for a usage error.
+std::optional<Mode> ModeOf(int argc, const char* const* argv) {
+  if (argc == 2) return Mode::kSummary;
+  if (argc != 3) return std::nullopt;
+  const std::string option = argv[1];
+  if (option == "--records") return Mode::kRecords;
+  if (option == "--validate") return Mode::kValidate;
+  return std::nullopt;
+}
+
+// Returns the exit status: 1 with findings.
+int WriteFindings(std::ostream& out, const std::string& fileName) {
+  const std::vector<TModelFinding> findings = ValidateModel(*LoadMeshForInfo(fileName), mcAllChecks);
+  JsonObject list = JsonObject::array();
+  for (const TModelFinding& finding : findings)
+    list.push_back({{"place", Latin1ToUtf8(finding.Place)}, {"problem", Latin1ToUtf8(finding.Problem)}});
+  WriteJsonLine(out, {{"file", FileNameToUtf8(fileName)}, {"findings", list}});
+  return findings.empty() ? 0 : 1;
+}
 
 // What was written must reach the file: a full disk or a closed pipe fails the run. The error is
 // the one the failed write left in errno.
@@ -175,8 +202,8 @@ int FinishOutput(std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunMeshInfo(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  const bool records = argc == 3 && std::string(argv[1]) == "--records";
-  if (argc != 2 && !records) {
+  const std::optional<Mode> mode = ModeOf(argc, argv);
+  if (!mode) {
     err << kUsage;
     return 2;
   }
@@ -186,12 +213,13 @@ int RunMeshInfo(int argc, const char* const* argv, std::ostream& out, std::ostre
     return 2;
   }
   try {
-    if (records) {
-      WriteRecords3DSJson(out, fileName);
-    } else {
-      WriteMeshInfoJson(out, fileName, *LoadMeshForInfo(fileName));
+    int status = 0;
+    switch (*mode) {
+      case Mode::kSummary: WriteMeshInfoJson(out, fileName, *LoadMeshForInfo(fileName)); break;
+      case Mode::kRecords: WriteRecords3DSJson(out, fileName); break;
+      case Mode::kValidate: status = WriteFindings(out, fileName); break;
     }
-    return FinishOutput(out, err);
+    return std::max(status, FinishOutput(out, err));
   } catch (const EMeshError& error) {
     err << ConsoleText(error.what()) << "\n";
     if (!error.Place().empty()) err << error.Place() << "\n";

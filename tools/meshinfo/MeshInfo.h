@@ -34,7 +34,10 @@ void WriteJsonLine(std::ostream& out, const JsonObject& json);
 // half of the message.
 std::string ConsoleText(const std::string& message);
 
-// The whole tool (FILE, or --records FILE for a 3DS file's raw records, Records3DS.h): arguments
-// as main has them; output and errors go to out and err. Returns the exit status: 0, 1 on a load
-// error or when the output cannot be written, 2 on a usage error (an empty file name too).
+// The whole tool: FILE for the summary, --records FILE for a 3DS file's raw records
+// (Records3DS.h), or --validate FILE for every finding of the validation pass (ModelValidation.h,
+// all checks) as one line {"file": ..., "findings": [{"place": ..., "problem": ...}]}. Arguments
+// as main has them; output and errors go to out and err. Returns the exit status: 0; 1 on a load
+// error, when the output cannot be written, or when --validate finds something; 2 on a usage
+// error (an empty file name too).
 int RunMeshInfo(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

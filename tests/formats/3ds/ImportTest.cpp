@@ -15,7 +15,7 @@
 #include "platform/scene/GLTextureFile.h"
 #include "tests/formats/3ds/CaseName.h"
 #include "tests/formats/3ds/Fixtures3DS.h"
-#include "tests/formats/3ds/ModelInvariants.h"
+#include "tests/support/ReaderChecks.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ std::vector<std::int32_t> Indices(const TFaceGroup& group) {
 
 class Import : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_EQ(CheckModelInvariants(mesh), ""); }
+  void TearDown() override { EXPECT_EQ(ReaderFindings(mesh, k3DSReaderChecks), ""); }
   TMeshObject& Object(int index = 0) { return mesh.MeshObjects()[index]; }
 
   TGLFreeForm mesh;
@@ -105,7 +105,7 @@ TEST_P(SmoothingMasks, ShareVerticesByTheirLowestSetBit) {
   Load(mesh, SceneFile({MeshObject("Pair", {PointArray({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1}),
                                             FaceArray({0, 1, 2, 2, 1, 3}, {SmoothGroups({GetParam().first, GetParam().second})})})}));
   EXPECT_EQ(mesh.MeshObjects()[0].Positions.Count(), GetParam().vertices);
-  EXPECT_EQ(CheckModelInvariants(mesh), "");
+  EXPECT_EQ(ReaderFindings(mesh, k3DSReaderChecks), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, SmoothingMasks,
@@ -184,7 +184,7 @@ TEST_P(BadIndices, EndTheImportWithAClearError) {
   } catch (const E3DSError& error) {
     EXPECT_STREQ(error.what(), GetParam().message);
   }
-  EXPECT_EQ(CheckModelInvariants(mesh), "");
+  EXPECT_EQ(ReaderFindings(mesh, k3DSReaderChecks), "");
 }
 
 Bytes ManyFlatFaces(int faces) {
@@ -223,7 +223,7 @@ TEST_F(Import, TinyAndHugeFacesStillGetUnitNormals) {
     TGLFreeForm scaled;
     Load(scaled, SceneFile({MeshObject("Scaled", {PointArray({0, 0, 0, scale, 0, 0, 0, scale, 0, scale, scale, scale}),
                                                   FaceArray({0, 1, 2, 0, 1, 3}, {SmoothGroups({1, 1})})})}));
-    EXPECT_EQ(CheckModelInvariants(scaled), "") << scale;
+    EXPECT_EQ(ReaderFindings(scaled, k3DSReaderChecks), "") << scale;
     EXPECT_NEAR(scaled.MeshObjects()[0].Normals[2].z, 1, 1e-5f) << scale;
   }
 }

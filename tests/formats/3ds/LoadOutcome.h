@@ -11,7 +11,7 @@
 #include "platform/image/Image.h"
 #include "platform/scene/GLMaterial.h"
 #include "platform/scene/GLTextureFile.h"
-#include "tests/formats/3ds/ModelInvariants.h"
+#include "tests/support/ReaderChecks.h"
 
 // Builds every record the reader offers; errors are the reader's own.
 inline void BuildEveryRecord(const std::vector<std::uint8_t>& bytes) {
@@ -43,7 +43,7 @@ inline std::string LoadOutcomeProblem(const std::vector<std::uint8_t>& bytes) {
   } catch (const std::exception& error) {
     problem = std::string("unexpected error: ") + error.what();
   }
-  if (problem.empty()) problem = CheckModelInvariants(mesh);
+  if (problem.empty()) problem = ReaderFindings(mesh, k3DSReaderChecks);
   mesh.SetMaterialLibrary(nullptr);
   mesh.SetLightmapLibrary(nullptr);
   return problem;

@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/formats/smd/ModelInvariants.h"
+#include "tests/formats/smd/ReadAndPose.h"
+#include "tests/support/ReaderChecks.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ std::string Exercise(const std::string& data, bool errorsAllowed = true) {
   if (!errorsAllowed && !addedError.empty()) return "added: " + addedError;
   if (!errorsAllowed && !aloneError.empty() && aloneError != "SMD is an animation, load model SMD first.")
     return "alone: " + aloneError;
-  const std::string problem = ModelProblem(alone);
-  return problem.empty() ? ModelProblem(added) : problem;
+  const std::string problem = ReaderFindings(alone, kSmdReaderChecks);
+  return problem.empty() ? ReaderFindings(added, kSmdReaderChecks) : problem;
 }
 
 class SmdSweep : public ::testing::TestWithParam<std::string> {};

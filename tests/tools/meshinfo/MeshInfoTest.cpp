@@ -57,8 +57,35 @@ TEST(MeshInfo, LoadErrorsGoToStderrWithStatusOne) {
   EXPECT_EQ(2, RunTool({}).status);
 }
 
+// The validation pass over the program's own model files, and over a file whose normals are no
+// unit vectors and one of whose positions overflows a float.
+TEST(MeshInfo, ValidatePrintsEveryFindingOfTheModel) {
+  for (const char* model : {"velmoras.3ds", "velmora1.smd", "velmora2.smd"}) {
+    const std::string path = std::string(VELMORA_MODEL_FOLDER) + "/" + model;
+    const ToolRun run = RunTool({"--validate", path.c_str()});
+    EXPECT_EQ(0, run.status) << model << ": " << run.err;
+    EXPECT_EQ((nlohmann::json{{"file", path}, {"findings", nlohmann::json::array()}}), nlohmann::json::parse(run.out))
+        << model;
+  }
+  const std::string broken = WriteFile("info_validate.smd", SmdModel("A\n0 0 0 0 0 0 2 0 0\n0 1e999 0 0 0 0 2 1 0\n"
+                                                                     "0 0 1 0 0 0 1 0 1\n"));
+  const ToolRun run = RunTool({"--validate", broken.c_str()});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("", run.err);
+  const nlohmann::json expected = {
+      {"file", broken},
+      {"findings",
+       {{{"place", "mesh object 0 (\"\"), normal 0"},
+         {"problem", "normal (0, 0, 2) is neither a unit vector nor zero"}},
+        {{"place", "mesh object 0 (\"\"), normal 1"},
+         {"problem", "normal (0, 0, 2) is neither a unit vector nor zero"}},
+        {{"place", "mesh object 0 (\"\"), position 1"}, {"problem", "position (inf, 0, 0) is not finite"}}}}};
+  EXPECT_EQ(expected, nlohmann::json::parse(run.out));
+}
+
 TEST(MeshInfo, AnEmptyFileNameIsAUsageError) {
-  for (const std::vector<const char*>& arguments : {std::vector<const char*>{""}, {"--records", ""}}) {
+  for (const std::vector<const char*>& arguments :
+       {std::vector<const char*>{""}, {"--records", ""}, {"--validate", ""}}) {
     const ToolRun run = RunTool(arguments);
     EXPECT_EQ(2, run.status) << arguments.size();
     EXPECT_EQ("", run.out);

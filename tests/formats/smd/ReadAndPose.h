@@ -1,12 +1,9 @@
 #pragma once
-// What every model a reader leaves behind must satisfy, load error or not: indices inside their
-// lists, weights naming bones, frames with matching lists. Used by the byte sweep and the fuzzer.
+// Reading SMD text into an actor the way the byte sweep and the fuzzer do, posing it at every
+// frame afterwards.
 #include <string>
 
 #include "mesh/GLActor.h"
-
-// The first broken rule, or "" for a sound model.
-std::string ModelProblem(TGLBaseMesh& mesh);
 
 // Reads data into actor (added to its model when add is set, else loaded) and, when that
 // worked, poses every skeleton frame. Returns the text of a clean EMeshError, "" without one;
