@@ -14,6 +14,7 @@
 // cannot be decoded. Mesh objects appended before an error stay in the model.
 #include <istream>
 
+#include "formats/3ds/Stream3DS.h"
 #include "mesh/MeshErrors.h"
 #include "mesh/VectorFile.h"
 
@@ -25,9 +26,13 @@ class EAssertionFailed : public EMeshError {
 };
 
 // The stream must be seekable (payloads are read when needed); the file starts at its current
-// position.
+// position. A mapped file is read in place.
 class TGL3DSVectorFile : public TVectorFile {
  public:
   using TVectorFile::TVectorFile;
   void ReadModel(std::istream& stream) override;
+  void ReadModelFile(TModelFile& file) override;
+
+ private:
+  void Import(TStream3DS& source);
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "formats/3ds/Errors3DS.h"
@@ -135,6 +136,36 @@ TEST_F(Import, AddedVerticesCarryTheirSourcesTextureCoordinates) {
   EXPECT_EQ(Object().TexCoords[4], (TAffineVector{0, 0, 0}));
   EXPECT_EQ(Object().TexCoords[5], (TAffineVector{1, 1, 0}));
   EXPECT_EQ(Object().TexCoords[3], (TAffineVector{0, 1, 0}));
+}
+
+// A file on disk is read in place from its mapping, a stream through a window of its bytes: the
+// same model either way, and the same error for a file cut short.
+TEST_F(Import, AFileReadInPlaceGivesWhatItsStreamGives) {
+  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "import-in-place.3ds";
+  const Bytes whole = CubeFile({1, 1, 2, 2, 4, 4, 8, 8, 16, 16, 0, 3});
+  for (const Bytes& bytes : {whole, Bytes(whole.begin(), whole.begin() + 100)}) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    TGLFreeForm streamed;
+    std::string streamError, fileError;
+    try {
+      Load(streamed, bytes);
+    } catch (const EMeshError& error) {
+      streamError = error.what();
+    }
+    try {
+      mesh.LoadMeshFile(path.string());
+    } catch (const EMeshError& error) {
+      fileError = error.what();
+    }
+    EXPECT_EQ(streamError, fileError) << bytes.size();
+    ASSERT_EQ(streamed.MeshObjects().Count(), mesh.MeshObjects().Count()) << bytes.size();
+    for (int i = 0; i < mesh.MeshObjects().Count(); ++i) {
+      const TAffineVectorList a = streamed.MeshObjects()[i].ExtractTriangles(), b = Object(i).ExtractTriangles();
+      ASSERT_EQ(a.Count(), b.Count());
+      for (int corner = 0; corner < a.Count(); ++corner) EXPECT_EQ(a[corner], b[corner]);
+    }
+  }
 }
 
 TEST_F(Import, HiddenAndTwoVertexObjectsAddNothing) {
