@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "mesh/GLBaseMesh.h"
+#include "mesh/MeshModel.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void CollectBoneIDs(const TSkeletonBoneList& list, std::unordered_set<std::int32
 
 class Validation {
  public:
-  Validation(const TGLBaseMesh& mesh, TModelChecks checks) : mesh_(mesh), checks_(checks) {
+  Validation(const TMeshModel& mesh, TModelChecks checks) : mesh_(mesh), checks_(checks) {
     CollectBoneIDs(mesh.Skeleton().RootBones, boneIDs_);
   }
 
@@ -73,7 +73,7 @@ class Validation {
   void CheckNumbers(const std::string& place, const TMeshObject& object);
   void CheckFrame(int index);
 
-  const TGLBaseMesh& mesh_;
+  const TMeshModel& mesh_;
   const TModelChecks checks_;
   std::unordered_set<std::int32_t> boneIDs_;
   std::vector<TModelFinding> findings_;
@@ -197,7 +197,7 @@ void Validation::CheckFrame(int index) {
 
 }  // namespace
 
-std::vector<TModelFinding> ValidateModel(const TGLBaseMesh& mesh, TModelChecks checks) {
+std::vector<TModelFinding> ValidateModel(const TMeshModel& mesh, TModelChecks checks) {
   return Validation(mesh, checks).Run();
 }
 

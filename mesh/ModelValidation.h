@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class TGLBaseMesh;
+class TMeshModel;
 
 enum TModelCheck : unsigned { mcStructure = 1u << 0, mcUnitNormals = 1u << 1, mcFiniteNumbers = 1u << 2 };
 using TModelChecks = unsigned;
@@ -30,7 +30,7 @@ struct TModelFinding {
 };
 
 // Every finding of the chosen checks, mesh objects in order, then frames; none for a sound model.
-std::vector<TModelFinding> ValidateModel(const TGLBaseMesh& mesh, TModelChecks checks);
+std::vector<TModelFinding> ValidateModel(const TMeshModel& mesh, TModelChecks checks);
 
 // The findings' texts joined by "; ", or "" without findings.
 std::string FindingsText(const std::vector<TModelFinding>& findings);

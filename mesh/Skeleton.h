@@ -14,9 +14,8 @@
 #include "mesh/ModelPlacement.h"
 #include "mesh/OwnedList.h"
 #include "platform/math/GrowableList.h"
-#include "platform/scene/RenderContextInfo.h"
 
-class TGLBaseMesh;
+class TMeshModel;
 class TSkeleton;
 class TSkeletonBone;
 class TSkeletonFrameList;
@@ -44,19 +43,10 @@ class TSkeletonBoneList {
   virtual void Clear();
   // Global matrices of every bone below from the skeleton's current pose.
   virtual void PrepareGlobalMatrices();
-  // Draws the bones below as points with lines to their parents.
-  virtual void BuildList(TRenderContextInfo& rci);
 
  private:
   TSkeleton* skeleton_;
   std::vector<std::unique_ptr<TSkeletonBone>> bones_;
-};
-
-class TSkeletonRootBoneList : public TSkeletonBoneList {
- public:
-  using TSkeletonBoneList::TSkeletonBoneList;
-  // Draws on top: depth test off, 5-pixel points.
-  void BuildList(TRenderContextInfo& rci) override;
 };
 
 class TSkeletonBone : public TSkeletonBoneList {
@@ -73,7 +63,6 @@ class TSkeletonBone : public TSkeletonBoneList {
   // Frees the children and resets the id and the name.
   void Clear() override;
   void PrepareGlobalMatrices() override;
-  void BuildList(TRenderContextInfo& rci) override;
 
  private:
   TSkeletonBoneList& owner_;
@@ -118,12 +107,12 @@ TMatrix EulerBoneMatrix(const TAffineVector& rotation, const TAffineVector& posi
 
 class TSkeleton {
  public:
-  explicit TSkeleton(TGLBaseMesh* owner) : owner_(owner) {}
+  explicit TSkeleton(TMeshModel* owner) : owner_(owner) {}
   TSkeleton(const TSkeleton&) = delete;
   TSkeleton& operator=(const TSkeleton&) = delete;
 
-  TGLBaseMesh* Owner() const { return owner_; }
-  TSkeletonRootBoneList RootBones{this};
+  TMeshModel* Owner() const { return owner_; }
+  TSkeletonBoneList RootBones{this};
   TSkeletonFrameList Frames{this};
   // Of the bones as drawn over the model that brought them; each skeleton mesh object keeps its own.
   TModelPlacement Placement;
@@ -154,7 +143,7 @@ class TSkeleton {
  private:
   void BuildBoneTable();
 
-  TGLBaseMesh* owner_;
+  TMeshModel* owner_;
   std::unique_ptr<TSkeletonFrame> currentFrame_;
   std::unordered_map<std::int32_t, TSkeletonBone*> boneByID_;
   std::int64_t boneTableSize_ = 0;

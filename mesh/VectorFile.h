@@ -12,23 +12,23 @@
 
 #include "mesh/MeshTypes.h"
 
-class TGLBaseMesh;
+class TMeshModel;
 class TModelFile;
 
 enum TDataFileCapability : unsigned { dfcRead = 1u << 0, dfcWrite = 1u << 1 };
 
-// A reader lives for one read or write: the base mesh creates it with itself as owner, sets the
+// A reader lives for one read or write: the model creates it with itself as owner, sets the
 // source name and normals orientation, calls ReadModelFile, ReadModel or WriteModel once and
 // frees it. Bad data throws an EMeshError (MeshErrors.h); what was added to the model before the
 // error stays.
 class TVectorFile {
  public:
-  explicit TVectorFile(TGLBaseMesh& owner) : owner_(owner) {}
+  explicit TVectorFile(TMeshModel& owner) : owner_(owner) {}
   TVectorFile(const TVectorFile&) = delete;
   TVectorFile& operator=(const TVectorFile&) = delete;
   virtual ~TVectorFile() = default;
 
-  TGLBaseMesh& Owner() const { return owner_; }
+  TMeshModel& Owner() const { return owner_; }
   const std::string& SourceName() const { return sourceName_; }
   void SetSourceName(const std::string& name) { sourceName_ = name; }
   TMeshNormalsOrientation NormalsOrientation() const { return normalsOrientation_; }
@@ -44,16 +44,16 @@ class TVectorFile {
   virtual void WriteModel(std::ostream& stream);
 
  private:
-  TGLBaseMesh& owner_;
+  TMeshModel& owner_;
   std::string sourceName_;
   TMeshNormalsOrientation normalsOrientation_ = mnoDefault;
 };
 
 // Makes a reader of one class for owner.
-using TVectorFileClass = std::unique_ptr<TVectorFile> (*)(TGLBaseMesh& owner);
+using TVectorFileClass = std::unique_ptr<TVectorFile> (*)(TMeshModel& owner);
 
 template <class T>
-std::unique_ptr<TVectorFile> CreateVectorFile(TGLBaseMesh& owner) {
+std::unique_ptr<TVectorFile> CreateVectorFile(TMeshModel& owner) {
   return std::make_unique<T>(owner);
 }
 

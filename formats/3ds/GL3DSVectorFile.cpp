@@ -2,7 +2,7 @@
 
 #include "formats/3ds/File3DS.h"
 #include "formats/3ds/MeshImport3DS.h"
-#include "mesh/GLBaseMesh.h"
+#include "mesh/MeshModel.h"
 #include "mesh/ModelFile.h"
 
 void TGL3DSVectorFile::ReadModel(std::istream& stream) {

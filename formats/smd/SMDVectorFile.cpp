@@ -11,11 +11,10 @@
 
 #include "formats/smd/SmdCorner.h"
 #include "formats/smd/SmdText.h"
-#include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
+#include "mesh/MeshModel.h"
 #include "mesh/ModelFile.h"
-#include "platform/scene/GLMaterial.h"
-#include "platform/scene/GLTextureFile.h"
+#include "mesh/ModelMaterials.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ class SmdReader {
   void PoseAfterTriangles(const char* skeletonLine, TSkeletonMeshObject& object);
 
   TVectorFile& file_;
-  TGLBaseMesh& mesh_;
+  TMeshModel& mesh_;
   TSkeleton& skeleton_;
   SmdText& text_;
   SmdFields fields_{text_};
@@ -238,9 +237,9 @@ void SmdReader::ReadBonePoseFields(std::int32_t& id, TAffineVector& position, TA
 }
 
 void SmdReader::AddAnimation(int firstFrame) {
-  auto* actor = dynamic_cast<TGLActor*>(&mesh_);
-  if (actor == nullptr) return;
-  TActorAnimation& animation = actor->Animations.Add();
+  TActorAnimations* animations = mesh_.AnimationList();
+  if (animations == nullptr) return;
+  TActorAnimation& animation = animations->Add();
   const std::string& source = file_.SourceName();
   animation.Name = source.substr(0, source.find('.'));
   animation.SetReference(aarSkeleton);
@@ -299,20 +298,15 @@ void SmdReader::ReadCorner(SmdCorner& corner) {
   }
 }
 
+// A texture material whose picture is the file the name names ("null.bmp": none).
 void SmdReader::AddTextureMaterial(const std::string& name) {
-  TGLMaterialLibrary* library = mesh_.MaterialLibrary();
-  if (library == nullptr || library->LibMaterialByName(name) != nullptr) return;
-  TGLLibMaterial& material = library->AddTextureMaterial(name, nullptr);
-  TGLTexture& texture = material.Material.Texture;
-  texture.MinFilter = miLinearMipmapLinear;
-  texture.MagFilter = maLinear;
-  texture.TextureMode = tmModulate;
-  if (SameTextIgnoringCase(name, "null.bmp")) return;
-  try {
-    LoadTexturePicture(texture, name);
-  } catch (const ETextureError&) {
-    if (!mesh_.SkipMissingTextures) throw;
-  }
+  TModelMaterials* materials = mesh_.Materials();
+  if (materials == nullptr || !materials->KeepsMaterials() || materials->HasMaterial(name)) return;
+  TModelMaterial material;
+  material.name = name;
+  material.textureMaterial = true;
+  if (!SameTextIgnoringCase(name, "null.bmp")) material.textureFile = name;
+  materials->AddMaterial(material);
 }
 
 void SmdReader::PoseAfterTriangles(const char* skeletonLine, TSkeletonMeshObject& object) {

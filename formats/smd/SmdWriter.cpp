@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "formats/smd/SMDVectorFile.h"
-#include "mesh/GLBaseMesh.h"
 #include "mesh/MeshErrors.h"
+#include "mesh/MeshModel.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void ForEachWrittenCorner(const TFGVertexIndexList& list, const Visit& visit) {
 // their line. Anything else fails the save, naming the first offender, before a line is written.
 class SavableCheck {
  public:
-  SavableCheck(TGLBaseMesh& mesh, const std::string& fileName)
+  SavableCheck(TMeshModel& mesh, const std::string& fileName)
       : mesh_(mesh),
         fileName_(fileName),
         bones_(mesh.Skeleton().BoneCount()),
@@ -101,7 +101,7 @@ class SavableCheck {
   void CheckNumbers(const std::string& name, const TSkeletonMeshObject& object, const CornerIndices& corner) const;
   void CheckIndex(const std::string& where, const char* what, int index, int count, const char* plural) const;
 
-  TGLBaseMesh& mesh_;
+  TMeshModel& mesh_;
   const std::string& fileName_;
   const int bones_;
   std::vector<bool> hasBone_;  // by id, once CheckBones has run
@@ -195,7 +195,7 @@ void SavableCheck::CheckIndex(const std::string& where, const char* what, int in
 
 class SmdWriter {
  public:
-  SmdWriter(TGLBaseMesh& mesh, std::ostream& out) : mesh_(mesh), out_(out) {}
+  SmdWriter(TMeshModel& mesh, std::ostream& out) : mesh_(mesh), out_(out) {}
   void Write();
 
  private:
@@ -204,7 +204,7 @@ class SmdWriter {
   void WriteTriangles(const TSkeletonMeshObject& object);
   void WriteCorner(const TSkeletonMeshObject& object, const CornerIndices& corner);
 
-  TGLBaseMesh& mesh_;
+  TMeshModel& mesh_;
   std::ostream& out_;
 };
 

@@ -12,11 +12,11 @@ const char kBaseModel[] =
 }  // namespace
 
 std::string SmdInputProblem(const std::string& text) {
-  TGLActor alone;
+  TAnimatedModel alone;
   ReadAndPose(alone, text, false);
   if (std::string problem = ReaderFindings(alone, kSmdReaderChecks); !problem.empty())
     return "loaded alone: " + problem;
-  TGLActor added;
+  TAnimatedModel added;
   ReadAndPose(added, kBaseModel, false);
   ReadAndPose(added, text, true);
   if (std::string problem = ReaderFindings(added, kSmdReaderChecks); !problem.empty())

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
 #include "platform/math/VectorGeometry.h"
 #include "tests/formats/smd/SmdFixtures.h"

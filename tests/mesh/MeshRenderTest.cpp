@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 #include <dlfcn.h>
 
+#include "mesh/GLActor.h"
 #include "tests/formats/smd/SmdFixtures.h"
 #include "tests/platform/scene/OffscreenScene.h"
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "mesh/GLActor.h"
 #include "mesh/ModelValidation.h"
 #include "tests/formats/smd/SmdFixtures.h"
 
@@ -13,7 +14,6 @@ namespace {
 // A face group kind the pass does not know.
 class TOtherFaceGroup : public TFaceGroup {
  public:
-  void BuildList(TRenderContextInfo&) override {}
   void AddToTriangles(TAffineVectorList&, TAffineVectorList*, TAffineVectorList*) const override {}
   int TriangleCount() const override { return 0; }
   void Reverse() override {}

@@ -11,6 +11,6 @@ inline constexpr TModelChecks kSmdReaderChecks = mcStructure;
 inline constexpr TModelChecks k3DSReaderChecks = mcStructure | mcUnitNormals;
 
 // "" for a sound model, else every finding.
-inline std::string ReaderFindings(const TGLBaseMesh& mesh, TModelChecks checks) {
+inline std::string ReaderFindings(const TMeshModel& mesh, TModelChecks checks) {
   return FindingsText(ValidateModel(mesh, checks));
 }

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "formats/RegisterMeshFormats.h"
-#include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
+#include "mesh/MeshModel.h"
 #include "mesh/ModelValidation.h"
 #include "tools/meshinfo/Records3DS.h"
 
@@ -119,10 +119,10 @@ JsonObject MeshObjects(const TMeshObjectList& objects) {
   return list;
 }
 
-JsonObject Animations(const TGLActor* actor) {
+JsonObject Animations(const TActorAnimations* animations) {
   JsonObject list = JsonObject::array();
-  for (int i = 0; actor != nullptr && i < actor->Animations.Count(); ++i) {
-    const TActorAnimation& animation = actor->Animations[i];
+  for (int i = 0; animations != nullptr && i < animations->Count(); ++i) {
+    const TActorAnimation& animation = (*animations)[i];
     list.push_back({{"name", Latin1ToUtf8(animation.Name)},
                     {"reference", AnimationReferenceName(animation.Reference())},
                     {"startFrame", animation.StartFrame()},
@@ -133,31 +133,31 @@ JsonObject Animations(const TGLActor* actor) {
 
 }  // namespace
 
-std::unique_ptr<TGLBaseMesh> LoadMeshForInfo(const std::string& fileName) {
+std::unique_ptr<TMeshModel> LoadMeshForInfo(const std::string& fileName) {
   RegisterMeshFormats();
   std::string extension = MeshFileExtension(fileName);
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::unique_ptr<TGLBaseMesh> mesh;
+  std::unique_ptr<TMeshModel> mesh;
   if (extension == "smd") {
-    mesh = std::make_unique<TGLActor>();
+    mesh = std::make_unique<TAnimatedModel>();
   } else {
-    mesh = std::make_unique<TGLFreeForm>();
+    mesh = std::make_unique<TMeshModel>();
   }
   mesh->LoadMeshFile(fileName);
   return mesh;
 }
 
-void WriteMeshInfoJson(std::ostream& out, const std::string& fileName, TGLBaseMesh& mesh) {
-  const auto* actor = dynamic_cast<const TGLActor*>(&mesh);
+void WriteMeshInfoJson(std::ostream& out, const std::string& fileName, TMeshModel& mesh) {
+  const TActorAnimations* animations = mesh.AnimationList();
   JsonObject info = {{"file", FileNameToUtf8(fileName)},
                      {"meshObjects", MeshObjects(mesh.MeshObjects())},
                      {"bones", mesh.Skeleton().BoneCount()},
                      {"frames", mesh.Skeleton().Frames.Count()},
-                     {"animations", Animations(actor)}};
-  if (actor != nullptr)
-    info["actor"] = {{"startFrame", actor->StartFrame()},
-                     {"endFrame", actor->EndFrame()},
-                     {"currentFrame", actor->CurrentFrame()}};
+                     {"animations", Animations(animations)}};
+  // An actor after a load stands at frame 0, its range over the frames of its default reference
+  // (morph targets: none in an SMD file).
+  if (animations != nullptr)
+    info["actor"] = {{"startFrame", 0}, {"endFrame", mesh.FrameCountOf(aarMorph) - 1}, {"currentFrame", 0}};
   WriteJsonLine(out, info);
 }
 

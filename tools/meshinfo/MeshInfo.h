@@ -5,18 +5,20 @@
 #include <ostream>
 #include <string>
 
-#include "mesh/GLBaseMesh.h"
+#include "mesh/MeshModel.h"
 
 // Keys stay in the order the tool writes them.
 using JsonObject = nlohmann::ordered_json;
 
-// An actor for .smd files, a free form for every other extension, loaded from fileName with the
-// built-in formats registered. Load errors propagate (EMeshError and the like).
-std::unique_ptr<TGLBaseMesh> LoadMeshForInfo(const std::string& fileName);
+// What an actor keeps of a model for .smd files (TAnimatedModel), a plain model for every other
+// extension, loaded from fileName with the built-in formats registered, as the saver loads its
+// stripes and stars (which keep no materials of their files). Load errors propagate (EMeshError
+// and the like).
+std::unique_ptr<TMeshModel> LoadMeshForInfo(const std::string& fileName);
 
 // One line of JSON: {"file": ..., "meshObjects": [...], "bones": N, "frames": N,
 // "animations": [...], "actor": {...}}, "actor" only for an actor.
-void WriteMeshInfoJson(std::ostream& out, const std::string& fileName, TGLBaseMesh& mesh);
+void WriteMeshInfoJson(std::ostream& out, const std::string& fileName, TMeshModel& mesh);
 
 // Names in model files carry no encoding; each byte above 127 is taken as Latin-1, so that any
 // name makes a valid JSON string.

@@ -3,10 +3,10 @@
 #include <sstream>
 
 #include "formats/RegisterMeshFormats.h"
-#include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
+#include "mesh/MeshModel.h"
 
-std::string ReadAndPose(TGLActor& actor, const std::string& data, bool add) {
+std::string ReadAndPose(TAnimatedModel& actor, const std::string& data, bool add) {
   RegisterMeshFormats();
   try {
     std::istringstream stream(data);

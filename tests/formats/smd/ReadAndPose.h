@@ -3,9 +3,9 @@
 // frame afterwards.
 #include <string>
 
-#include "mesh/GLActor.h"
+#include "mesh/MeshModel.h"
 
 // Reads data into actor (added to its model when add is set, else loaded) and, when that
 // worked, poses every skeleton frame. Returns the text of a clean EMeshError, "" without one;
 // anything else escapes.
-std::string ReadAndPose(TGLActor& actor, const std::string& data, bool add);
+std::string ReadAndPose(TAnimatedModel& actor, const std::string& data, bool add);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 
+#include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
 #include "tests/formats/smd/SmdFixtures.h"
 #include "tests/support/CorpusDir.h"

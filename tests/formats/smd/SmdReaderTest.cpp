@@ -11,6 +11,7 @@
 #include "formats/smd/SmdCorner.h"
 #include "formats/smd/SmdNumbers.h"
 #include "formats/smd/SmdText.h"
+#include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
 #include "platform/image/Image.h"
 #include "platform/scene/GLMaterial.h"

@@ -22,9 +22,9 @@ std::string ReadFixture(const std::string& name) {
 // Returns the first problem, or the load errors when errors are not allowed.
 std::string Exercise(const std::string& data, bool errorsAllowed = true) {
   static const std::string base = ReadFixture("strip.smd");
-  TGLActor alone;
+  TAnimatedModel alone;
   const std::string aloneError = ReadAndPose(alone, data, false);
-  TGLActor added;
+  TAnimatedModel added;
   if (std::string error = ReadAndPose(added, base, false); !error.empty()) return "base model: " + error;
   const std::string addedError = ReadAndPose(added, data, true);
   if (!errorsAllowed && !addedError.empty()) return "added: " + addedError;

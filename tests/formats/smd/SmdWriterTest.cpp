@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 
+#include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
 #include "tests/formats/smd/SmdFixtures.h"
 #include "tests/support/ScopedTemp.h"
