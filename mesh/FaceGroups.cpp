@@ -1,12 +1,10 @@
-// Face groups: material caches, triangle extraction and corner order. Drawing lives in
-// MeshDrawing.cpp.
+// Face groups: triangle extraction and corner order. Drawing lives in MeshDrawing.cpp.
 #include "mesh/FaceGroups.h"
 
 #include <algorithm>
 #include <cassert>
 
 #include "mesh/MeshObjects.h"
-#include "glscene/GLMaterial.h"
 
 namespace {
 
@@ -24,10 +22,6 @@ void AddAt(TAffineVectorList& to, const TAffineVectorList& from, int index) {
 }  // namespace
 
 TMeshObject* TFaceGroup::MeshObject() const { return owner_ != nullptr ? owner_->Owner() : nullptr; }
-
-void TFaceGroup::PrepareMaterialLibraryCache(TGLMaterialLibrary* library) {
-  MaterialCache = library != nullptr && !MaterialName.empty() ? library->LibMaterialByName(MaterialName) : nullptr;
-}
 
 // --- TFGVertexIndexList
 

@@ -10,11 +10,9 @@
 #include "mesh/MeshTypes.h"
 #include "mesh/OwnedList.h"
 #include "glscene/math/GrowableList.h"
-#include "glscene/RenderContextInfo.h"
 
 class TFaceGroups;
 class TGLLibMaterial;
-class TGLMaterialLibrary;
 class TMeshObject;
 
 class TFaceGroup {
@@ -26,18 +24,14 @@ class TFaceGroup {
   // The mesh object that owns the owning list, or none.
   TMeshObject* MeshObject() const;
 
-  std::string MaterialName;  // may be empty
-  // The library material named MaterialName in the base mesh's own library; not owned, transient.
-  TGLLibMaterial* MaterialCache = nullptr;
+  std::string MaterialName;         // may be empty
   std::int32_t LightMapIndex = -1;  // -1: none
-  // Stamp of the last group-by-material pass that drew this group.
+  // Kept for the drawing (MeshDrawing.h): the library material named MaterialName in the drawn
+  // mesh's own library (not owned, transient), and the stamp of the last group-by-material pass
+  // that drew this group.
+  TGLLibMaterial* MaterialCache = nullptr;
   std::int32_t RenderPassStamp = 0;
 
-  void PrepareMaterialLibraryCache(TGLMaterialLibrary* library);
-  void DropMaterialLibraryCache() { MaterialCache = nullptr; }
-
-  // Draws the faces with OpenGL; the owning mesh object is being drawn.
-  virtual void BuildList(TRenderContextInfo& rci) = 0;
   // Appends three positions per triangle (and as many texture coordinates and normals when the
   // lists are given).
   virtual void AddToTriangles(TAffineVectorList& positions, TAffineVectorList* texCoords,
@@ -69,7 +63,6 @@ class TFGVertexIndexList : public TFaceGroup {
 
   void Add(std::int32_t index) { VertexIndices.Add(index); }
 
-  void BuildList(TRenderContextInfo& rci) override;
   void AddToTriangles(TAffineVectorList& positions, TAffineVectorList* texCoords,
                       TAffineVectorList* normals) const override;
   int TriangleCount() const override;
@@ -92,14 +85,13 @@ class TFGVertexNormalTexIndexList : public TFGVertexIndexList {
     TexCoordIndices.Add(texCoord);
   }
 
-  void BuildList(TRenderContextInfo& rci) override;
+  // The normal and texture index of a corner: its own, or the vertex index when the list is empty.
+  std::int32_t NormalIndex(int corner) const;
+  std::int32_t TexCoordIndex(int corner) const;
+
   void AddToTriangles(TAffineVectorList& positions, TAffineVectorList* texCoords,
                       TAffineVectorList* normals) const override;
   void Reverse() override;
-
- private:
-  std::int32_t NormalIndex(int corner) const;
-  std::int32_t TexCoordIndex(int corner) const;
 };
 
 class TFGIndexTexCoordList : public TFGVertexIndexList {
@@ -108,7 +100,6 @@ class TFGIndexTexCoordList : public TFGVertexIndexList {
 
   void Add(std::int32_t index, float s, float t);
 
-  void BuildList(TRenderContextInfo& rci) override;
   void AddToTriangles(TAffineVectorList& positions, TAffineVectorList* texCoords,
                       TAffineVectorList* normals) const override;
   void Reverse() override;

@@ -1,73 +1,14 @@
-// The actor: animations, frame setters, the next-frame table, progress and the geometry step.
+// The actor: frame setters, the next-frame table, progress and the geometry step.
 #include "mesh/GLActor.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
-// --- animations
-
-int TActorAnimation::ClampFrame(int frame) const {
-  const int last = owner_.Owner().FrameCountOf(reference_) - 1;
-  return std::max(0, std::min(frame, last));
-}
-
-void TActorAnimation::SetStartFrame(int frame) {
-  startFrame_ = ClampFrame(frame);
-  if (startFrame_ > endFrame_) endFrame_ = startFrame_;
-}
-
-void TActorAnimation::SetEndFrame(int frame) {
-  endFrame_ = ClampFrame(frame);
-  if (endFrame_ < startFrame_) startFrame_ = endFrame_;
-}
-
-void TActorAnimation::SetReference(TActorAnimationReference reference) {
-  if (reference == reference_) return;
-  reference_ = reference;
-  SetStartFrame(startFrame_);
-  SetEndFrame(endFrame_);
-}
-
-TActorAnimation& TActorAnimations::Add() {
-  items_.push_back(std::make_unique<TActorAnimation>(*this));
-  return *items_.back();
-}
-
-TActorAnimation* TActorAnimations::FindName(const std::string& name) const {
-  const auto sameText = [&name](const std::string& other) {
-    return other.size() == name.size() &&
-           std::equal(other.begin(), other.end(), name.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-  };
-  for (const auto& animation : items_)
-    if (sameText(animation->Name)) return animation.get();
-  return nullptr;
-}
+#include "mesh/MeshDrawing.h"
 
 // --- frames
 
 TGLActor::TGLActor() = default;
-
-int TGLActor::FrameCountOf(TActorAnimationReference reference) const {
-  switch (reference) {
-    case aarMorph: {
-      int fewest = -1;
-      for (const TMeshObject& object : MeshObjects())
-        if (const auto* morphable = dynamic_cast<const TMorphableMeshObject*>(&object)) {
-          const int count = static_cast<int>(morphable->MorphTargets.size());
-          fewest = fewest < 0 ? count : std::min(fewest, count);
-        }
-      return std::max(fewest, 0);
-    }
-    case aarSkeleton:
-      return Skeleton().Frames.Count();
-    case aarNone:
-      break;
-  }
-  return 0;
-}
 
 int TGLActor::FrameCount() const { return FrameCountOf(reference_); }
 
@@ -245,5 +186,5 @@ void TGLActor::DrawMeshGeometry(TRenderContextInfo& rci) {
   if (reference_ == aarMorph && next >= 0) MorphStep(next);
   if (reference_ == aarSkeleton) SkeletonStep(next);
   TGLBaseMesh::DrawMeshGeometry(rci);
-  if (OverlaySkeleton()) Skeleton().RootBones.BuildList(rci);
+  if (OverlaySkeleton()) DrawSkeletonOverlay(Skeleton());
 }

@@ -5,9 +5,9 @@
 // While the actor animates (AnimationMode other than aamNone) its geometry step runs and its
 // vertices are sent afresh at every draw. A still actor's step gives the same vertices every time,
 // so it is compiled into a list once and replayed, like a free form's: every setter that changes
-// what the step gives (frame, delta, reference, interpolation, mode, options, a smooth switch)
-// marks the structure changed, which drops the list. Code that changes the mesh objects or the
-// skeleton itself calls StructureChanged() as it would for a free form.
+// what the step gives (frame, delta, reference, interpolation, mode, options, a smooth switch, the
+// skeleton overlay) marks the structure changed, which drops the list. Code that changes the mesh
+// objects or the skeleton itself calls StructureChanged() as it would for a free form.
 //
 // Frames are counted from 0; EndFrame is frame count - 1, so -1 for an actor with no frames.
 // Interval is milliseconds per frame.
@@ -16,53 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "mesh/ActorAnimations.h"
 #include "mesh/GLBaseMesh.h"
-
-class TActorAnimations;
-class TGLActor;
-
-class TActorAnimation {
- public:
-  explicit TActorAnimation(TActorAnimations& owner) : owner_(owner) {}
-
-  std::string Name;
-  int StartFrame() const { return startFrame_; }
-  int EndFrame() const { return endFrame_; }
-  TActorAnimationReference Reference() const { return reference_; }
-  // Clamped to 0 .. frame count - 1 of Reference; a start above the end raises the end to it.
-  void SetStartFrame(int frame);
-  // Clamped likewise; an end below the start lowers the start to it.
-  void SetEndFrame(int frame);
-  // Re-applies both setters under the new reference.
-  void SetReference(TActorAnimationReference reference);
-
- private:
-  int ClampFrame(int frame) const;
-
-  TActorAnimations& owner_;
-  int startFrame_ = 0;
-  int endFrame_ = 0;
-  TActorAnimationReference reference_ = aarMorph;
-};
-
-class TActorAnimations {
- public:
-  explicit TActorAnimations(TGLActor& owner) : owner_(owner) {}
-  TActorAnimations(const TActorAnimations&) = delete;
-  TActorAnimations& operator=(const TActorAnimations&) = delete;
-
-  TGLActor& Owner() const { return owner_; }
-  TActorAnimation& Add();
-  int Count() const { return static_cast<int>(items_.size()); }
-  TActorAnimation& operator[](int index) const { return *items_.at(static_cast<std::size_t>(index)); }
-  // Ignoring letter case; none when absent.
-  TActorAnimation* FindName(const std::string& name) const;
-  void Clear() { items_.clear(); }
-
- private:
-  TGLActor& owner_;
-  std::vector<std::unique_ptr<TActorAnimation>> items_;
-};
 
 class TGLActor : public TGLBaseMesh {
  public:
@@ -98,10 +53,8 @@ class TGLActor : public TGLBaseMesh {
   TGLActorOptions Options() const { return options_; }
   void SetOptions(TGLActorOptions options);
 
-  // Frames under Reference: morph targets (the fewest over morphable mesh objects), skeleton
-  // frames, or 0 for aarNone.
+  // FrameCountOf(Reference()).
   int FrameCount() const;
-  int FrameCountOf(TActorAnimationReference reference) const;
   int NextFrameIndex() const;
   // n times: CurrentFrame := NextFrameIndex(), firing the end and start events.
   void NextFrame(int n = 1);
@@ -112,6 +65,7 @@ class TGLActor : public TGLBaseMesh {
   TActorAnimation* TargetSmoothAnimation() const { return targetSmoothAnimation_; }
 
   // --- overrides
+  TActorAnimations* AnimationList() override { return &Animations; }
   void DoProgress(const TProgressTimes& times) override;
   // While the actor animates.
   bool DrawsDirectly() const override;

@@ -10,7 +10,7 @@
 #include <limits>
 #include <utility>
 
-#include "mesh/GLBaseMesh.h"
+#include "mesh/MeshModel.h"
 #include "glscene/math/VectorGeometry.h"
 
 // --- TBaseMeshObject
@@ -97,14 +97,6 @@ void TMeshObject::PrepareFaceGroups() {
   for (TFaceGroup& group : FaceGroups) group.Prepare();
 }
 
-void TMeshObject::PrepareMaterialLibraryCache(TGLMaterialLibrary* library) {
-  for (TFaceGroup& group : FaceGroups) group.PrepareMaterialLibraryCache(library);
-}
-
-void TMeshObject::DropMaterialLibraryCache() {
-  for (TFaceGroup& group : FaceGroups) group.DropMaterialLibraryCache();
-}
-
 // --- TMorphableMeshObject
 
 TMeshMorphTarget& TMorphableMeshObject::AddMorphTarget() {
@@ -154,7 +146,7 @@ void TMorphableMeshObject::Lerp(int index1, int index2, float lerpFactor) {
 // --- TSkeletonMeshObject: the weight table
 
 TSkeleton* TSkeletonMeshObject::Skeleton() const {
-  TGLBaseMesh* mesh = Owner() != nullptr ? Owner()->Owner() : nullptr;
+  TMeshModel* mesh = Owner() != nullptr ? Owner()->Owner() : nullptr;
   return mesh != nullptr ? &mesh->Skeleton() : nullptr;
 }
 
@@ -214,6 +206,7 @@ void TSkeletonMeshObject::Clear() {
   weightCount_ = weightCapacity_ = 0;
   bonesPerVertex_ = 0;
   bindPoseMeshes_.clear();
+  Placement = {};
   InvalidateVertexIndex();
 }
 
@@ -382,12 +375,4 @@ int TMeshObjectList::TriangleCount() const {
   int count = 0;
   for (const TMeshObject& object : *this) count += object.TriangleCount();
   return count;
-}
-
-void TMeshObjectList::PrepareMaterialLibraryCache(TGLMaterialLibrary* library) {
-  for (TMeshObject& object : *this) object.PrepareMaterialLibraryCache(library);
-}
-
-void TMeshObjectList::DropMaterialLibraryCache() {
-  for (TMeshObject& object : *this) object.DropMaterialLibraryCache();
 }

@@ -13,11 +13,11 @@
 
 #include "mesh/FaceGroups.h"
 #include "mesh/MeshTypes.h"
+#include "mesh/ModelPlacement.h"
 #include "mesh/OwnedList.h"
 #include "glscene/math/GrowableList.h"
-#include "glscene/RenderContextInfo.h"
 
-class TGLBaseMesh;
+class TMeshModel;
 class TMeshObjectList;
 class TSkeleton;
 
@@ -74,33 +74,12 @@ class TMeshObject : public TBaseMeshObject {
   bool PointInObject(const TAffineVector& point) const;
   // Runs every face group's Prepare.
   void PrepareFaceGroups();
-  void PrepareMaterialLibraryCache(TGLMaterialLibrary* library);
-  void DropMaterialLibraryCache();
-
-  // Draws the mesh object (MeshDrawing.cpp).
-  virtual void BuildList(TRenderContextInfo& rci);
-  // Declares the client arrays once per draw; face groups that use arrays call it.
-  void DeclareArraysToOpenGL(TRenderContextInfo& rci);
-  void DisableOpenGLArrays(TRenderContextInfo& rci);
-  bool ArraysDeclared() const { return arraysDeclared_; }
-  // Binds lightmap index of the context's lightmap library on texture unit 1 (none: -1).
-  void BindLightMap(TRenderContextInfo& rci, int index);
-  // How many vertices every declared array covers; indices at or above it are not drawn.
-  int DrawableVertexCount(const TRenderContextInfo& rci) const;
 
  private:
   friend class TOwnedList<TMeshObject, TMeshObjectList>;
-  void DrawVertexByVertex(TRenderContextInfo& rci, bool useColors);
-  void DrawFaceGroups(TRenderContextInfo& rci);
-  void DrawFaceGroupRuns(TRenderContextInfo& rci);
-  void DrawFaceGroupsByMaterial(TRenderContextInfo& rci);
 
   TMeshObjectList* owner_ = nullptr;
   std::vector<std::unique_ptr<TVectorList>> texCoordsEx_;
-  // Per-draw state.
-  bool arraysDeclared_ = false;
-  int lastLightMapIndex_ = -1;
-  bool lightMapArrayEnabled_ = false;
 };
 
 class TMeshMorphTarget : public TBaseMeshObject {};
@@ -127,7 +106,7 @@ using TVertexBoneWeightDynArray = std::vector<TVertexBoneWeight>;
 
 class TSkeletonMeshObject : public TMorphableMeshObject {
  public:
-  // The skeleton of the base mesh owning this object's list; none when unowned.
+  // The skeleton of the model owning this object's list; none when unowned.
   TSkeleton* Skeleton() const;
 
   int BonesPerVertex() const { return bonesPerVertex_; }
@@ -156,8 +135,12 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
   void BuildBindPoseMeshes();
   int BindPoseMeshCount() const { return static_cast<int>(bindPoseMeshes_.size()); }
   const TBaseMeshObject& BindPoseMesh(int slot) const { return *bindPoseMeshes_.at(static_cast<std::size_t>(slot)); }
-  // Positions and normals from the bind-pose meshes under the bones' global matrices.
+  // Positions and normals from the bind-pose meshes under the bones' global matrices, then
+  // through Placement.
   void ApplyPose(bool normalize);
+  // What the auto scaling and centring of the load that read this object did to its positions:
+  // a model added to it later keeps the identity.
+  TModelPlacement Placement;
 
   void Clear() override;
 
@@ -207,8 +190,8 @@ class TSkeletonMeshObject : public TMorphableMeshObject {
 
 class TMeshObjectList : public TOwnedList<TMeshObject, TMeshObjectList> {
  public:
-  explicit TMeshObjectList(TGLBaseMesh* owner) : owner_(owner) {}
-  TGLBaseMesh* Owner() const { return owner_; }
+  explicit TMeshObjectList(TMeshModel* owner) : owner_(owner) {}
+  TMeshModel* Owner() const { return owner_; }
 
   // Per axis the smallest minimum and largest maximum over the mesh objects, starting from 1e30
   // and -1e30.
@@ -217,11 +200,7 @@ class TMeshObjectList : public TOwnedList<TMeshObject, TMeshObjectList> {
   TAffineVector GetBarycenter() const;
   void Translate(const TAffineVector& delta);
   int TriangleCount() const;
-  void PrepareMaterialLibraryCache(TGLMaterialLibrary* library);
-  void DropMaterialLibraryCache();
-  // Draws every visible mesh object in order.
-  void BuildList(TRenderContextInfo& rci);
 
  private:
-  TGLBaseMesh* owner_;
+  TMeshModel* owner_;
 };

@@ -1,14 +1,12 @@
 // Bones, frames and the current pose. Sections: bone lists; bones; frames; skeleton.
 #include "mesh/Skeleton.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 
-#include "mesh/GLBaseMesh.h"
 #include "mesh/MeshErrors.h"
+#include "mesh/MeshModel.h"
 #include "glscene/math/VectorGeometry.h"
 
 // --- bone lists
@@ -48,25 +46,6 @@ void TSkeletonBoneList::PrepareGlobalMatrices() {
   for (const auto& bone : bones_) bone->PrepareGlobalMatrices();
 }
 
-void TSkeletonBoneList::BuildList(TRenderContextInfo& rci) {
-  for (const auto& bone : bones_) bone->BuildList(rci);
-}
-
-void TSkeletonRootBoneList::BuildList(TRenderContextInfo& rci) {
-  glPushAttrib(GL_ENABLE_BIT | GL_POINT_BIT | GL_CURRENT_BIT);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_TEXTURE_2D);
-  glPointSize(5);
-  const TModelPlacement& placement = Skeleton()->Placement;
-  glPushMatrix();
-  glTranslatef(placement.Offset.x, placement.Offset.y, placement.Offset.z);
-  glScalef(placement.Scale.x, placement.Scale.y, placement.Scale.z);
-  TSkeletonBoneList::BuildList(rci);
-  glPopMatrix();
-  glPopAttrib();
-}
-
 // --- bones
 
 TSkeletonBone::TSkeletonBone(TSkeletonBoneList& owner, std::int32_t boneID, std::string name)
@@ -93,21 +72,6 @@ void TSkeletonBone::PrepareGlobalMatrices() {
   if (BoneID < 0 || static_cast<std::size_t>(BoneID) >= local.size()) throw EListError(BoneID);
   GlobalMatrix = MatrixMultiply(local[static_cast<std::size_t>(BoneID)], owner_.GlobalMatrix);
   TSkeletonBoneList::PrepareGlobalMatrices();
-}
-
-void TSkeletonBone::BuildList(TRenderContextInfo& rci) {
-  const TAffineVector at{GlobalMatrix[3][0], GlobalMatrix[3][1], GlobalMatrix[3][2]};
-  glColor4ub(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF, (Color >> 24) & 0xFF);
-  glBegin(GL_POINTS);
-  glVertex3f(at.x, at.y, at.z);
-  glEnd();
-  if (const auto* parent = dynamic_cast<const TSkeletonBone*>(&owner_)) {
-    glBegin(GL_LINES);
-    glVertex3f(parent->GlobalMatrix[3][0], parent->GlobalMatrix[3][1], parent->GlobalMatrix[3][2]);
-    glVertex3f(at.x, at.y, at.z);
-    glEnd();
-  }
-  TSkeletonBoneList::BuildList(rci);
 }
 
 // --- frames

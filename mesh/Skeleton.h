@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "mesh/MeshTypes.h"
+#include "mesh/ModelPlacement.h"
 #include "mesh/OwnedList.h"
 #include "glscene/math/GrowableList.h"
-#include "glscene/RenderContextInfo.h"
 
-class TGLBaseMesh;
+class TMeshModel;
 class TSkeleton;
 class TSkeletonBone;
 class TSkeletonFrameList;
@@ -43,19 +43,10 @@ class TSkeletonBoneList {
   virtual void Clear();
   // Global matrices of every bone below from the skeleton's current pose.
   virtual void PrepareGlobalMatrices();
-  // Draws the bones below as points with lines to their parents.
-  virtual void BuildList(TRenderContextInfo& rci);
 
  private:
   TSkeleton* skeleton_;
   std::vector<std::unique_ptr<TSkeletonBone>> bones_;
-};
-
-class TSkeletonRootBoneList : public TSkeletonBoneList {
- public:
-  using TSkeletonBoneList::TSkeletonBoneList;
-  // Draws on top: depth test off, 5-pixel points.
-  void BuildList(TRenderContextInfo& rci) override;
 };
 
 class TSkeletonBone : public TSkeletonBoneList {
@@ -72,7 +63,6 @@ class TSkeletonBone : public TSkeletonBoneList {
   // Frees the children and resets the id and the name.
   void Clear() override;
   void PrepareGlobalMatrices() override;
-  void BuildList(TRenderContextInfo& rci) override;
 
  private:
   TSkeletonBoneList& owner_;
@@ -112,36 +102,19 @@ class TSkeletonFrameList : public TOwnedList<TSkeletonFrame, TSkeletonFrameList>
   TSkeleton* owner_;
 };
 
-// Where a load's auto scaling and centring moved the model's vertices away from its skeleton:
-// posed vertices, and the bones drawn over them, go through it, so that posing keeps the model
-// where the load put it. Normals are left alone, as the load leaves them.
-struct TModelPlacement {
-  TAffineVector Scale{1, 1, 1};
-  TAffineVector Offset;
-
-  TAffineVector Apply(const TAffineVector& p) const {
-    return {p.x * Scale.x + Offset.x, p.y * Scale.y + Offset.y, p.z * Scale.z + Offset.z};
-  }
-  // Scaling after the placement: scales what it gives.
-  void ThenScale(const TAffineVector& scale) {
-    Scale = {Scale.x * scale.x, Scale.y * scale.y, Scale.z * scale.z};
-    Offset = {Offset.x * scale.x, Offset.y * scale.y, Offset.z * scale.z};
-  }
-  void ThenMove(const TAffineVector& delta) { Offset = {Offset.x + delta.x, Offset.y + delta.y, Offset.z + delta.z}; }
-};
-
 // M = RotX(rx) . RotY(ry) . RotZ(rz) with (px, py, pz, 1) as the fourth row.
 TMatrix EulerBoneMatrix(const TAffineVector& rotation, const TAffineVector& position);
 
 class TSkeleton {
  public:
-  explicit TSkeleton(TGLBaseMesh* owner) : owner_(owner) {}
+  explicit TSkeleton(TMeshModel* owner) : owner_(owner) {}
   TSkeleton(const TSkeleton&) = delete;
   TSkeleton& operator=(const TSkeleton&) = delete;
 
-  TGLBaseMesh* Owner() const { return owner_; }
-  TSkeletonRootBoneList RootBones{this};
+  TMeshModel* Owner() const { return owner_; }
+  TSkeletonBoneList RootBones{this};
   TSkeletonFrameList Frames{this};
+  // Of the bones as drawn over the model that brought them; each skeleton mesh object keeps its own.
   TModelPlacement Placement;
 
   // The current pose, created as a copy of frame 0 on first request. Throws EListError when
@@ -170,7 +143,7 @@ class TSkeleton {
  private:
   void BuildBoneTable();
 
-  TGLBaseMesh* owner_;
+  TMeshModel* owner_;
   std::unique_ptr<TSkeletonFrame> currentFrame_;
   std::unordered_map<std::int32_t, TSkeletonBone*> boneByID_;
   std::int64_t boneTableSize_ = 0;

@@ -78,11 +78,10 @@ void TSkeletonMeshObject::ApplyPose(bool normalize) {
   assert(skeleton != nullptr && "TSkeletonMeshObject::ApplyPose(): no owning base mesh");
   const int count = std::min({weightCount_, Positions.Count(), Normals.Count()});
   if (BindPoseMeshCount() < bonesPerVertex_) return;
-  const TModelPlacement& placement = skeleton->Placement;
   for (int j = 0; j < count; ++j) {
     if (bonesPerVertex_ == 1) {
       const TMatrix& global = BoneOf(*skeleton, VerticesBonesWeights(j, 0).BoneID).GlobalMatrix;
-      Positions[j] = placement.Apply(VectorTransformPoint(bindPoseMeshes_[0]->Positions[j], global));
+      Positions[j] = Placement.Apply(VectorTransformPoint(bindPoseMeshes_[0]->Positions[j], global));
       Normals[j] = VectorTransformDirection(bindPoseMeshes_[0]->Normals[j], global);
       continue;
     }
@@ -94,7 +93,7 @@ void TSkeletonMeshObject::ApplyPose(bool normalize) {
       position = position + VectorTransformPoint(bindPoseMeshes_[static_cast<std::size_t>(slot)]->Positions[j], global) * pair.Weight;
       normal = normal + VectorTransformDirection(bindPoseMeshes_[static_cast<std::size_t>(slot)]->Normals[j], global) * pair.Weight;
     }
-    Positions[j] = placement.Apply(position);
+    Positions[j] = Placement.Apply(position);
     Normals[j] = normal;
   }
   if (normalize)

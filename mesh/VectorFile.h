@@ -12,23 +12,23 @@
 
 #include "mesh/MeshTypes.h"
 
-class TGLBaseMesh;
+class TMeshModel;
 class TModelFile;
 
 enum TDataFileCapability : unsigned { dfcRead = 1u << 0, dfcWrite = 1u << 1 };
 
-// A reader lives for one read or write: the base mesh creates it with itself as owner, sets the
+// A reader lives for one read or write: the model creates it with itself as owner, sets the
 // source name and normals orientation, calls ReadModelFile, ReadModel or WriteModel once and
 // frees it. Bad data throws an EMeshError (MeshErrors.h); what was added to the model before the
 // error stays.
 class TVectorFile {
  public:
-  explicit TVectorFile(TGLBaseMesh& owner) : owner_(owner) {}
+  explicit TVectorFile(TMeshModel& owner) : owner_(owner) {}
   TVectorFile(const TVectorFile&) = delete;
   TVectorFile& operator=(const TVectorFile&) = delete;
   virtual ~TVectorFile() = default;
 
-  TGLBaseMesh& Owner() const { return owner_; }
+  TMeshModel& Owner() const { return owner_; }
   const std::string& SourceName() const { return sourceName_; }
   void SetSourceName(const std::string& name) { sourceName_ = name; }
   TMeshNormalsOrientation NormalsOrientation() const { return normalsOrientation_; }
@@ -36,24 +36,24 @@ class TVectorFile {
 
   virtual unsigned Capabilities() const { return dfcRead; }
   virtual void ReadModel(std::istream& stream) = 0;
-  // Reads the file's bytes from its start; by default ReadModel(file.Stream()). A reader that
-  // reads whole texts may instead read file.Mapping() in place when it is not nullptr (the
-  // mapping lives until the call returns) and fall back to the stream otherwise.
+  // Reads the file's bytes from its start; by default ReadModel(file.Stream()). A reader may
+  // instead read file.Mapping() in place when it is not nullptr (the mapping lives until the call
+  // returns) and fall back to the stream otherwise, as the SMD and 3DS readers do.
   virtual void ReadModelFile(TModelFile& file);
   // Readers without dfcWrite throw EMeshError("Saving is not supported").
   virtual void WriteModel(std::ostream& stream);
 
  private:
-  TGLBaseMesh& owner_;
+  TMeshModel& owner_;
   std::string sourceName_;
   TMeshNormalsOrientation normalsOrientation_ = mnoDefault;
 };
 
 // Makes a reader of one class for owner.
-using TVectorFileClass = std::unique_ptr<TVectorFile> (*)(TGLBaseMesh& owner);
+using TVectorFileClass = std::unique_ptr<TVectorFile> (*)(TMeshModel& owner);
 
 template <class T>
-std::unique_ptr<TVectorFile> CreateVectorFile(TGLBaseMesh& owner) {
+std::unique_ptr<TVectorFile> CreateVectorFile(TMeshModel& owner) {
   return std::make_unique<T>(owner);
 }
 

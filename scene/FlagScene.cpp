@@ -215,7 +215,7 @@ void TFlagScene::AddFlag(const std::string& modelFolder) {
 
 void TFlagScene::AddStar(TModelFileBytes& starModel, long double column, long double row) {
   auto& star = STARS.AddNewChild<TGLFreeForm>();
-  star.LoadMeshStream(starModel.Path(), starModel.Stream());
+  star.LoadMeshFile(starModel.Path());
   UseLibraryMaterial(star, GLMaterialLibrary1, "Gold_Gold");
   star.SetPosition({static_cast<float>(column * 1.1L), static_cast<float>(row / 1.2L), 0});
   TAffineVector scale = star.Scale();

@@ -2,10 +2,23 @@
 
 #include "formats/3ds/File3DS.h"
 #include "formats/3ds/MeshImport3DS.h"
-#include "mesh/GLBaseMesh.h"
+#include "mesh/MeshModel.h"
+#include "mesh/ModelFile.h"
 
 void TGL3DSVectorFile::ReadModel(std::istream& stream) {
   TIStream3DS source(stream);
+  Import(source);
+}
+
+void TGL3DSVectorFile::ReadModelFile(TModelFile& file) {
+  const MappedFile* mapping = file.Mapping();
+  if (mapping == nullptr) return ReadModel(file.Stream());
+  const std::string_view bytes = mapping->Text();
+  TMemoryStream3DS source({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  Import(source);
+}
+
+void TGL3DSVectorFile::Import(TStream3DS& source) {
   TFile3DS file;
   try {
     file.Load(source);

@@ -1,5 +1,5 @@
-// Building a material record from a material entry 0xAFFF. Sections: colours and percentages;
-// maps; the entry's children.
+// Building a material record from a material entry (MAT_ENTRY). Sections: colours and
+// percentages; maps; the entry's children.
 #include "formats/3ds/File3DS.h"
 
 namespace {
@@ -67,23 +67,23 @@ void DecodeMapFlags(std::uint16_t flags, TBitmap3DS& map) {
 
 float* MapFloat(TBitmap3DS& map, std::uint16_t id) {
   switch (id) {
-    case 0xA353: return &map.blur;
-    case 0xA354: return &map.uScale;
-    case 0xA356: return &map.vScale;
-    case 0xA358: return &map.uOffset;
-    case 0xA35A: return &map.vOffset;
-    case 0xA35C: return &map.rotation;
+    case kMatMapTexBlur: return &map.blur;
+    case kMatMapUScale: return &map.uScale;
+    case kMatMapVScale: return &map.vScale;
+    case kMatMapUOffset: return &map.uOffset;
+    case kMatMapVOffset: return &map.vOffset;
+    case kMatMapAngle: return &map.rotation;
     default: return nullptr;
   }
 }
 
 TFColor3DS* MapTint(TBitmap3DS& map, std::uint16_t id) {
   switch (id) {
-    case 0xA360: return &map.tint1;
-    case 0xA362: return &map.tint2;
-    case 0xA364: return &map.redTint;
-    case 0xA366: return &map.greenTint;
-    case 0xA368: return &map.blueTint;
+    case kMatMapColor1: return &map.tint1;
+    case kMatMapColor2: return &map.tint2;
+    case kMatMapRedColor: return &map.redTint;
+    case kMatMapGreenColor: return &map.greenTint;
+    case kMatMapBlueColor: return &map.blueTint;
     default: return nullptr;
   }
 }
@@ -97,7 +97,7 @@ void ReadMapChild(TFile3DS& file, TChunkNode3DS& child, TBitmap3DS& map) {
     if (auto* v = std::get_if<float>(payload)) map.percent = *v;
   } else if (child.id == kMatMapName) {
     if (auto* v = std::get_if<std::string>(payload)) map.name = *v;
-  } else if (child.id == 0xA351) {
+  } else if (child.id == kMatMapTiling) {
     if (auto* v = std::get_if<std::uint16_t>(payload)) DecodeMapFlags(*v, map);
   } else if (float* target = MapFloat(map, child.id)) {
     if (auto* v = std::get_if<float>(payload)) *target = *v;
@@ -109,7 +109,8 @@ void ReadMapChild(TFile3DS& file, TChunkNode3DS& child, TBitmap3DS& map) {
 
 // Other children of a map chunk are ignored.
 bool IsMapChild(std::uint16_t id) {
-  return id == kIntPercentage || id == kFloatPercentage || id == kMatMapName || id == 0xA351 || (id >= 0xA353 && id <= 0xA368);
+  return id == kIntPercentage || id == kFloatPercentage || id == kMatMapName || id == kMatMapTiling ||
+         (id >= kMatMapTexBlur && id <= kMatMapBlueColor);
 }
 
 void ReadMap(TFile3DS& file, TChunkNode3DS& chunk, TBitmap3DS& map) {
@@ -123,77 +124,77 @@ void ReadMap(TFile3DS& file, TChunkNode3DS& chunk, TBitmap3DS& map) {
 
 TBitmap3DS* MapOf(TMaterial3DS& m, std::uint16_t id) {
   switch (id) {
-    case 0xA200: return &m.texture.map;
-    case 0xA33A: return &m.texture2.map;
-    case 0xA210: return &m.opacity.map;
-    case 0xA204: return &m.specMap.map;
-    case 0xA33C: return &m.shinMap.map;
-    case 0xA33D: return &m.illumMap.map;
-    case 0xA220: return &m.reflect.map;
-    case 0xA33E: return &m.texture.mask;
-    case 0xA340: return &m.texture2.mask;
-    case 0xA342: return &m.opacity.mask;
-    case 0xA344: return &m.bump.mask;
-    case 0xA346: return &m.shinMap.mask;
-    case 0xA348: return &m.specMap.mask;
-    case 0xA34A: return &m.illumMap.mask;
-    case 0xA34C: return &m.reflect.mask;
+    case kMatTexMap: return &m.texture.map;
+    case kMatTex2Map: return &m.texture2.map;
+    case kMatOpacMap: return &m.opacity.map;
+    case kMatSpecMap: return &m.specMap.map;
+    case kMatShinMap: return &m.shinMap.map;
+    case kMatSelfIMap: return &m.illumMap.map;
+    case kMatReflMap: return &m.reflect.map;
+    case kMatTexMask: return &m.texture.mask;
+    case kMatTex2Mask: return &m.texture2.mask;
+    case kMatOpacMask: return &m.opacity.mask;
+    case kMatBumpMask: return &m.bump.mask;
+    case kMatShinMask: return &m.shinMap.mask;
+    case kMatSpecMask: return &m.specMap.mask;
+    case kMatSelfIMask: return &m.illumMap.mask;
+    case kMatReflMask: return &m.reflect.mask;
     default: return nullptr;
   }
 }
 
 TBitmap3DS* ProceduralOf(TMaterial3DS& m, std::uint16_t id) {
   switch (id) {
-    case 0xA320: return &m.texture.map;
-    case 0xA321: return &m.texture2.map;
-    case 0xA322: return &m.opacity.map;
-    case 0xA324: return &m.bump.map;
-    case 0xA325: return &m.specMap.map;
-    case 0xA326: return &m.shinMap.map;
-    case 0xA328: return &m.illumMap.map;
-    case 0xA32A: return &m.texture.mask;
-    case 0xA32C: return &m.texture2.mask;
-    case 0xA32E: return &m.opacity.mask;
-    case 0xA330: return &m.bump.mask;
-    case 0xA332: return &m.specMap.mask;
-    case 0xA334: return &m.shinMap.mask;
-    case 0xA336: return &m.illumMap.mask;
-    case 0xA338: return &m.reflect.mask;
+    case kMatSxpTextData: return &m.texture.map;
+    case kMatSxpText2Data: return &m.texture2.map;
+    case kMatSxpOpacData: return &m.opacity.map;
+    case kMatSxpBumpData: return &m.bump.map;
+    case kMatSxpSpecData: return &m.specMap.map;
+    case kMatSxpShinData: return &m.shinMap.map;
+    case kMatSxpSelfIData: return &m.illumMap.map;
+    case kMatSxpTextMaskData: return &m.texture.mask;
+    case kMatSxpText2MaskData: return &m.texture2.mask;
+    case kMatSxpOpacMaskData: return &m.opacity.mask;
+    case kMatSxpBumpMaskData: return &m.bump.mask;
+    case kMatSxpSpecMaskData: return &m.specMap.mask;
+    case kMatSxpShinMaskData: return &m.shinMap.mask;
+    case kMatSxpSelfIMaskData: return &m.illumMap.mask;
+    case kMatSxpReflMaskData: return &m.reflect.mask;
     default: return nullptr;
   }
 }
 
 float* PercentageOf(TMaterial3DS& m, std::uint16_t id) {
   switch (id) {
-    case 0xA040: return &m.shininess;
-    case 0xA041: return &m.shinStrength;
-    case 0xA050: return &m.transparency;
-    case 0xA052: return &m.transFalloff;
-    case 0xA053: return &m.reflectBlur;
-    case 0xA084: return &m.selfIllumPct;
+    case kMatShininess: return &m.shininess;
+    case kMatShin2Pct: return &m.shinStrength;
+    case kMatTransparency: return &m.transparency;
+    case kMatXpFall: return &m.transFalloff;
+    case kMatRefBlur: return &m.reflectBlur;
+    case kMatSelfIlPct: return &m.selfIllumPct;
     default: return nullptr;
   }
 }
 
 TFColor3DS* ColorOf(TMaterial3DS& m, std::uint16_t id) {
   switch (id) {
-    case 0xA010: return &m.ambient;
-    case 0xA020: return &m.diffuse;
-    case 0xA030: return &m.specular;
+    case kMatAmbient: return &m.ambient;
+    case kMatDiffuse: return &m.diffuse;
+    case kMatSpecular: return &m.specular;
     default: return nullptr;
   }
 }
 
 bool* FlagOf(TMaterial3DS& m, std::uint16_t id) {
   switch (id) {
-    case 0xA080: return &m.selfIllum;
-    case 0xA081: return &m.twoSided;
-    case 0xA083: return &m.additive;
-    case 0xA088: return &m.faceMap;
-    case 0xA08C: return &m.soften;
-    case 0xA08E: return &m.useWireAbs;
-    case 0xA240: return &m.useFall;
-    case 0xA250: return &m.useBlur;
+    case kMatSelfIllum: return &m.selfIllum;
+    case kMatTwoSide: return &m.twoSided;
+    case kMatAdditive: return &m.additive;
+    case kMatFaceMap: return &m.faceMap;
+    case kMatPhongSoft: return &m.soften;
+    case kMatWireAbs: return &m.useWireAbs;
+    case kMatUseXpFall: return &m.useFall;
+    case kMatUseRefBlur: return &m.useBlur;
     default: return nullptr;
   }
 }
@@ -219,12 +220,12 @@ void ReadBump(TFile3DS& file, TChunkNode3DS& chunk, TMaterial3DS& m) {
 bool ReadOtherMaterialChild(TFile3DS& file, TChunkNode3DS& child, TMaterial3DS& m) {
   switch (child.id) {
     case kMatName: file.TakePayload(child, m.name); break;
-    case 0xA085: m.shading = 0; break;
-    case 0xA087: file.TakePayload(child, m.wireSize); break;
-    case 0xA08A: m.transparency = -m.transparency; break;
-    case 0xA100: UsePayload<std::int16_t>(file, child, [&](std::int16_t shading) { m.shading = shading; }); break;
-    case 0xA230: ReadBump(file, child, m); break;
-    case 0xA310: ReadAutoReflection(file, child, m.reflect); break;
+    case kMatWire: m.shading = 0; break;
+    case kMatWireSize: file.TakePayload(child, m.wireSize); break;
+    case kMatXpFallIn: m.transparency = -m.transparency; break;
+    case kMatShading: UsePayload<std::int16_t>(file, child, [&](std::int16_t shading) { m.shading = shading; }); break;
+    case kMatBumpMap: ReadBump(file, child, m); break;
+    case kMatACubic: ReadAutoReflection(file, child, m.reflect); break;
     default: return false;
   }
   return true;
@@ -232,7 +233,8 @@ bool ReadOtherMaterialChild(TFile3DS& file, TChunkNode3DS& child, TMaterial3DS& 
 
 bool ReadMaterialChild(TFile3DS& file, TChunkNode3DS& child, TMaterial3DS& m) {
   const std::uint16_t id = child.id;
-  if ((id >= 0x8000 && id <= 0x80FF) || id == 0xA042 || id == 0xA082) return true;
+  // Extended data (0x80xx), the third shininess percentage and the decal flag are passed over.
+  if ((id & 0xFF00) == kXDataSection || id == kMatShin3Pct || id == kMatDecal) return true;
   if (TFColor3DS* color = ColorOf(m, id)) {
     ReadColor(file, child, *color);
   } else if (float* percentage = PercentageOf(m, id)) {

@@ -17,8 +17,7 @@
 #include <cmath>
 
 #include "formats/3ds/GL3DSVectorFile.h"
-#include "glscene/GLMaterial.h"
-#include "glscene/GLTextureFile.h"
+#include "mesh/ModelMaterials.h"
 
 namespace {
 
@@ -207,35 +206,43 @@ std::string Trimmed(const std::string& text) {
 
 TColorVector Rgb1(const TFColor3DS& c) { return {c.r, c.g, c.b, 1}; }
 
-// Library materials made from the file's materials, and the lightmap flag of one mesh.
+// What a model keeps of a file's material: its colours and its texture.
+TModelMaterial Described(const std::string& name, const TMaterial3DS& material) {
+  TModelMaterial described;
+  described.name = name;
+  const float keep = 1 - material.shininess;
+  const TFColor3DS& s = material.specular;
+  // Halves round to even (the default rounding mode); OpenGL takes 0 .. 128.
+  const float shininess = std::clamp(std::nearbyint((1 - material.shinStrength) * 128.0f), 0.0f, 128.0f);
+  described.front = TModelFaceColors{
+      Rgb1(material.ambient), Rgb1(material.diffuse), {s.r * keep, s.g * keep, s.b * keep, keep}, shininess};
+  if (!Trimmed(material.texture.map.name).empty()) described.textureFile = material.texture.map.name;
+  return described;
+}
+
+// The model's materials made from the file's materials, and the lightmap flag of one mesh.
 class MaterialMaker {
  public:
-  MaterialMaker(TFile3DS& file, TGLBaseMesh& base) : file_(file), base_(base) {}
+  MaterialMaker(TFile3DS& file, TMeshModel& base) : file_(file), materials_(base.Materials()) {}
 
   bool LightmapUsed() const { return lightmapUsed_; }
 
-  // The face group's material name: empty without a library of the base mesh.
+  // The face group's material name: empty when the model keeps no materials.
   std::string MaterialName(const std::string& name) {
     const TMaterial3DS& material = FileMaterial(name);
-    TGLMaterialLibrary* library = base_.MaterialLibrary();
-    if (!library) return {};
-    if (!library->LibMaterialByName(name)) MakeLibraryMaterial(library->Add(name), material);
+    if (materials_ == nullptr || !materials_->KeepsMaterials()) return {};
+    if (!materials_->HasMaterial(name)) materials_->AddMaterial(Described(name, material));
     return name;
   }
 
-  // Index of the self-illumination map's material in the lightmap library, or -1.
+  // Index of the self-illumination map among the model's lightmaps, or -1.
   int LightmapIndex(const std::string& name) {
     const TMaterial3DS& material = FileMaterial(name);
-    TGLMaterialLibrary* library = base_.LightmapLibrary();
     const std::string& map = material.illumMap.map.name;
-    if (!library || Trimmed(map).empty()) return -1;
-    TGLLibMaterial* lightmap = library->LibMaterialByName(map);
-    if (!lightmap) {
-      lightmap = &library->Add(map);
-      LoadTexture(*lightmap, map);
-    }
+    if (materials_ == nullptr || !materials_->KeepsLightmaps() || Trimmed(map).empty()) return -1;
+    const int index = materials_->LightmapIndex(map);
     lightmapUsed_ = true;
-    return IndexIn(*library, *lightmap);
+    return index;
   }
 
  private:
@@ -248,39 +255,8 @@ class MaterialMaker {
     return *material;
   }
 
-  void MakeLibraryMaterial(TGLLibMaterial& libMaterial, const TMaterial3DS& material) {
-    TGLFaceProperties& front = libMaterial.Material.FrontProperties;
-    front.Ambient.SetColor(Rgb1(material.ambient));
-    front.Diffuse.SetColor(Rgb1(material.diffuse));
-    const float keep = 1 - material.shininess;
-    const TFColor3DS& s = material.specular;
-    front.Specular.SetColor({s.r * keep, s.g * keep, s.b * keep, keep});
-    // Halves round to even (the default rounding mode); OpenGL takes 0 .. 128.
-    front.Shininess = std::clamp(std::nearbyint((1 - material.shinStrength) * 128.0f), 0.0f, 128.0f);
-    if (!Trimmed(material.texture.map.name).empty()) LoadTexture(libMaterial, material.texture.map.name);
-  }
-
-  void LoadTexture(TGLLibMaterial& libMaterial, const std::string& fileName) {
-    TGLTexture& texture = libMaterial.Material.Texture;
-    try {
-      LoadTexturePicture(texture, fileName);
-    } catch (const ETextureError&) {
-      if (base_.SkipMissingTextures) return;
-      throw;
-    }
-    texture.Disabled = false;
-    texture.TextureMode = tmModulate;
-  }
-
-  static int IndexIn(TGLMaterialLibrary& library, const TGLLibMaterial& material) {
-    for (int i = 0; i < library.Count(); ++i) {
-      if (&library[i] == &material) return i;
-    }
-    return -1;
-  }
-
   TFile3DS& file_;
-  TGLBaseMesh& base_;
+  TModelMaterials* materials_;
   bool lightmapUsed_ = false;
 };
 
@@ -321,7 +297,7 @@ void Free(std::vector<T>& items) {
 
 }  // namespace
 
-void ImportMesh3DS(TFile3DS& file, TMesh3DS&& record, TGLBaseMesh& base, TMeshNormalsOrientation orientation) {
+void ImportMesh3DS(TFile3DS& file, TMesh3DS&& record, TMeshModel& base, TMeshNormalsOrientation orientation) {
   CheckCorners(record);
   CheckGroupFaces(record);
   TMeshObject& object = base.MeshObjects().AddNew<TMeshObject>();

@@ -3,17 +3,18 @@
 #include "formats/smd/SMDVectorFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 
+#include "formats/smd/SmdCorner.h"
 #include "formats/smd/SmdText.h"
-#include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
+#include "mesh/MeshModel.h"
 #include "mesh/ModelFile.h"
-#include "glscene/GLMaterial.h"
-#include "glscene/GLTextureFile.h"
+#include "mesh/ModelMaterials.h"
 
 namespace {
 
@@ -23,30 +24,6 @@ int Depth(const TSkeletonBone& bone) {
        list = &parent->Owner())
     ++depth;
   return depth;
-}
-
-// What a corner line of the triangles section gives: its bone, then position, normal and texture
-// coordinates. The numbers stay as read until the vertex is looked up, by when the stores that
-// wrote them one by one have drained and can be read back as vectors.
-struct Corner {
-  std::int32_t bone = 0;
-  float reals[8];
-  TAffineVector Position() const { return {reals[0], reals[1], reals[2]}; }
-  TAffineVector Normal() const { return {reals[3], reals[4], reals[5]}; }
-  TAffineVector TexCoord() const { return {reals[6], reals[7], 0}; }
-};
-
-// A corner line of plain fields: bone, position, normal, texture coordinates, and on lines of 12
-// fields or more the first link's bone in field 10, which then binds the vertex.
-bool ReadPlainCorner(SmdPlainLine& line, Corner& corner) {
-  if (!line.Integer(corner.bone) || !line.Reals(corner.reals)) return false;
-  if (line.AtEnd()) return true;
-  if (!line.Skip()) return false;
-  if (line.AtEnd()) return true;
-  SmdPlainLine linkBone = line;
-  if (!line.Skip()) return false;
-  // Whatever stands next, even a lone comma, makes a twelfth field.
-  return line.AtEnd() || linkBone.Integer(corner.bone);
 }
 
 // A frame line of plain fields: bone id, position, rotation; later fields are not read.
@@ -81,14 +58,13 @@ class SmdReader {
   void AddAnimation(int firstFrame);
   void ReadTriangles(TSkeletonMeshObject& object);
   void ReserveForTriangles(TSkeletonMeshObject& object, const char* triangleStart);
-  void ReadCorner(TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group);
-  void ReadCornerFields(Corner& corner);
+  void ReadCorner(SmdCorner& corner);
   void ReadBonePoseFields(std::int32_t& id, TAffineVector& position, TAffineVector& rotation);
   void AddTextureMaterial(const std::string& name);
   void PoseAfterTriangles(const char* skeletonLine, TSkeletonMeshObject& object);
 
   TVectorFile& file_;
-  TGLBaseMesh& mesh_;
+  TMeshModel& mesh_;
   TSkeleton& skeleton_;
   SmdText& text_;
   SmdFields fields_{text_};
@@ -261,9 +237,9 @@ void SmdReader::ReadBonePoseFields(std::int32_t& id, TAffineVector& position, TA
 }
 
 void SmdReader::AddAnimation(int firstFrame) {
-  auto* actor = dynamic_cast<TGLActor*>(&mesh_);
-  if (actor == nullptr) return;
-  TActorAnimation& animation = actor->Animations.Add();
+  TActorAnimations* animations = mesh_.AnimationList();
+  if (animations == nullptr) return;
+  TActorAnimation& animation = animations->Add();
   const std::string& source = file_.SourceName();
   animation.Name = source.substr(0, source.find('.'));
   animation.SetReference(aarSkeleton);
@@ -287,8 +263,14 @@ void SmdReader::ReadTriangles(TSkeletonMeshObject& object) {
     }
     const char* const triangle = text_.Mark();
     text_.NextAfter(material);
-    for (int corner = 0; corner < 3; ++corner) ReadCorner(object, *group);
+    // A triangle joins the model whole or not at all: a bad corner line leaves no stray corner.
+    std::array<SmdCorner, 3> corners;
+    for (SmdCorner& corner : corners) ReadCorner(corner);
     if (first) ReserveForTriangles(object, triangle);
+    for (const SmdCorner& corner : corners) {
+      const int v = object.FindOrAddVertex(corner.bone, corner.Position(), corner.Normal());
+      group->Add(v, v, object.TexCoords.Add(corner.TexCoord()));
+    }
   }
 }
 
@@ -301,41 +283,30 @@ void SmdReader::ReserveForTriangles(TSkeletonMeshObject& object, const char* tri
   object.ReserveVertices(corners);
 }
 
-void SmdReader::ReadCorner(TSkeletonMeshObject& object, TFGVertexNormalTexIndexList& group) {
-  Corner corner;
+void SmdReader::ReadCorner(SmdCorner& corner) {
   const char* const line = text_.Mark();
-  ReadLine([&](SmdPlainLine& plain) { return ReadPlainCorner(plain, corner); }, [&] { ReadCornerFields(corner); });
+  ReadLine([&](SmdPlainLine& plain) { return ReadPlainSmdCorner(plain, corner); },
+           [&] {
+             fields_.Read();
+             ReadSmdCornerFields(fields_, corner);
+           });
   if (corner.bone != lastBone_) {
     if (bones_.count(corner.bone) == 0 && skeleton_.RootBones.BoneByID(corner.bone) == nullptr)
       throw EMeshError("Vertex bound to bone " + std::to_string(corner.bone) + ", which the skeleton does not have",
                        text_.PlaceAt(line));
     lastBone_ = corner.bone;
   }
-  const int v = object.FindOrAddVertex(corner.bone, corner.Position(), corner.Normal());
-  group.Add(v, v, object.TexCoords.Add(corner.TexCoord()));
 }
 
-void SmdReader::ReadCornerFields(Corner& corner) {
-  SmdFields& fields = fields_;
-  fields.Read();
-  corner.bone = fields.Integer(fields.Count() >= 12 ? 10 : 0);
-  for (int field = 1; field <= 8; ++field) corner.reals[field - 1] = fields.Real(field);
-}
-
+// A texture material whose picture is the file the name names ("null.bmp": none).
 void SmdReader::AddTextureMaterial(const std::string& name) {
-  TGLMaterialLibrary* library = mesh_.MaterialLibrary();
-  if (library == nullptr || library->LibMaterialByName(name) != nullptr) return;
-  TGLLibMaterial& material = library->AddTextureMaterial(name, nullptr);
-  TGLTexture& texture = material.Material.Texture;
-  texture.MinFilter = miLinearMipmapLinear;
-  texture.MagFilter = maLinear;
-  texture.TextureMode = tmModulate;
-  if (SameTextIgnoringCase(name, "null.bmp")) return;
-  try {
-    LoadTexturePicture(texture, name);
-  } catch (const ETextureError&) {
-    if (!mesh_.SkipMissingTextures) throw;
-  }
+  TModelMaterials* materials = mesh_.Materials();
+  if (materials == nullptr || !materials->KeepsMaterials() || materials->HasMaterial(name)) return;
+  TModelMaterial material;
+  material.name = name;
+  material.textureMaterial = true;
+  if (!SameTextIgnoringCase(name, "null.bmp")) material.textureFile = name;
+  materials->AddMaterial(material);
 }
 
 void SmdReader::PoseAfterTriangles(const char* skeletonLine, TSkeletonMeshObject& object) {

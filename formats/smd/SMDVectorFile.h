@@ -27,8 +27,11 @@ class TGLSMDVectorFile : public TVectorFile {
   // Reads a mapped file in place.
   void ReadModelFile(TModelFile& file) override;
   // Text with "." as the decimal point whatever the locale (SmdWriter.cpp). Writes only what reads
-  // back as the same triangles and bones (a model without frames gets one with every bone at
-  // rest); a free form, a face group that is not a triangle list, a vertex on a bone the skeleton
-  // lacks or a bone id no frame can hold throws EMeshError before anything is written.
+  // back as the same bones, frames and triangles (a model without frames gets one with every bone
+  // at rest); throws EMeshError naming the offender before anything is written for a model without
+  // mesh objects, a free form, a face group that is not a triangle list, a vertex on a bone the
+  // skeleton lacks, a bone id no frame can hold, a frame with more entries than bones, a corner
+  // index outside its list, a number that is not finite, a material named "end", or a material or
+  // bone name with a line break or NUL.
   void WriteModel(std::ostream& stream) override;
 };

@@ -1,6 +1,7 @@
 #include "tests/fuzz/SmdInputCheck.h"
 
-#include "tests/formats/smd/ModelInvariants.h"
+#include "tests/formats/smd/ReadAndPose.h"
+#include "tests/support/ReaderChecks.h"
 
 namespace {
 
@@ -11,12 +12,14 @@ const char kBaseModel[] =
 }  // namespace
 
 std::string SmdInputProblem(const std::string& text) {
-  TGLActor alone;
+  TAnimatedModel alone;
   ReadAndPose(alone, text, false);
-  if (std::string problem = ModelProblem(alone); !problem.empty()) return "loaded alone: " + problem;
-  TGLActor added;
+  if (std::string problem = ReaderFindings(alone, kSmdReaderChecks); !problem.empty())
+    return "loaded alone: " + problem;
+  TAnimatedModel added;
   ReadAndPose(added, kBaseModel, false);
   ReadAndPose(added, text, true);
-  if (std::string problem = ModelProblem(added); !problem.empty()) return "added to a model: " + problem;
+  if (std::string problem = ReaderFindings(added, kSmdReaderChecks); !problem.empty())
+    return "added to a model: " + problem;
   return "";
 }

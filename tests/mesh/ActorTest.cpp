@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
 #include "glscene/math/VectorGeometry.h"
 #include "tests/formats/smd/SmdFixtures.h"
@@ -58,8 +59,9 @@ TEST(BoneMatrices, ApplyPoseRightAfterBindPoseReproducesThePositionsAsRead) {
 }
 
 // The load's auto scaling and centring move the vertices after the bind pose was taken from
-// them; posing at the frame the bind pose came from must land where the load put them.
-TEST(BoneMatrices, PosingAtFrameZeroKeepsTheLoadsScalingAndCentring) {
+// them; posing at the frame the bind pose came from must land where the load put them. A model
+// added afterwards was neither scaled nor centred: posing leaves it where it was read.
+TEST(BoneMatrices, PosingAtFrameZeroKeepsEachModelWhereItsLoadPutIt) {
   struct Case {
     const char* name;
     TVector scaling;
@@ -74,19 +76,25 @@ TEST(BoneMatrices, PosingAtFrameZeroKeepsTheLoadsScalingAndCentring) {
       {"scaled and centred", {2, 2, 2, 1}, macCenterX | macCenterY | macCenterZ},
       {"scaled and centred on the barycentre", {2, 3, 0.5f, 1}, macUseBarycenter},
   };
+  const std::string loaded = SmdModel(SmdTriangle("A", 1) + SmdTriangle("B", 0, 2.5f));
+  const std::string added = SmdModel(SmdTriangle("C", 1, 7.09f) + SmdTriangle("D", 0, -3));
   for (const Case& c : cases) {
-    TGLActor actor;
-    actor.SetAutoScaling(c.scaling);
-    actor.SetAutoCentering(c.centering);
-    LoadSmd(actor, SmdModel(SmdTriangle("A", 1) + SmdTriangle("B", 0, 2.5f)));
-    auto& object = dynamic_cast<TSkeletonMeshObject&>(actor.MeshObjects()[0]);
-    const TAffineVectorList positions = object.Positions;
-    const TAffineVectorList normals = object.Normals;
-    actor.Skeleton().SetCurrentFrame(actor.Skeleton().Frames[0]);
-    actor.Skeleton().PoseMeshes(false);
-    for (int i = 0; i < positions.Count(); ++i) {
-      ExpectNear(positions[i], object.Positions[i], c.name);
-      ExpectNear(normals[i], object.Normals[i], c.name);
+    for (const int object : {0, 1}) {
+      const std::string name = std::string(c.name) + (object == 0 ? ", loaded model" : ", added model");
+      TGLActor actor;
+      actor.SetAutoScaling(c.scaling);
+      actor.SetAutoCentering(c.centering);
+      LoadSmd(actor, loaded);
+      AddSmd(actor, added, "more.smd");
+      auto& posed = dynamic_cast<TSkeletonMeshObject&>(actor.MeshObjects()[object]);
+      const TAffineVectorList positions = posed.Positions;
+      const TAffineVectorList normals = posed.Normals;
+      actor.Skeleton().SetCurrentFrame(actor.Skeleton().Frames[0]);
+      actor.Skeleton().PoseMeshes(false);
+      for (int i = 0; i < positions.Count(); ++i) {
+        ExpectNear(positions[i], posed.Positions[i], name.c_str());
+        ExpectNear(normals[i], posed.Normals[i], name.c_str());
+      }
     }
   }
 }

@@ -36,7 +36,7 @@ class MeshModel : public ::testing::Test {
 
 TEST(MeshFormatRegistry, FindsTheNewestEntryForTheExtensionInAnyCase) {
   TestFormat::Register();
-  const auto second = [](TGLBaseMesh& owner) -> std::unique_ptr<TVectorFile> {
+  const auto second = [](TMeshModel& owner) -> std::unique_ptr<TVectorFile> {
     return std::make_unique<TestVectorFile>(owner);
   };
   RegisterMeshFormat("TwiceMesh", "first", CreateVectorFile<TestVectorFile>);

@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 #include <dlfcn.h>
 
+#include "mesh/GLActor.h"
 #include "tests/formats/smd/SmdFixtures.h"
 #include "tests/glscene/OffscreenScene.h"
 
@@ -47,8 +48,8 @@ TGLLibMaterial& AddFlat(TGLMaterialLibrary& library, const std::string& name, TC
   return material;
 }
 
-constexpr std::array<int, 4> kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
-    kBlack{0, 0, 0, 255};
+constexpr std::array<int, 4> kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255},
+    kWhite{255, 255, 255, 255};
 
 class MeshRender : public OffscreenScene {
  protected:
@@ -212,7 +213,12 @@ TEST_F(MeshRender, ChangesToAStillActorShowAtTheNextDraw) {
       {"frame delta", nothing, halfway, {kBlack, kRed, kRed}},
       {"interpolation", halfway, [](TGLActor& actor) { actor.SetFrameInterpolation(afpNone); }, {kRed, kRed, kBlack}},
       {"geometry", nothing, [&movedLeft](TGLActor& actor) { LoadSmd(actor, movedLeft); }, {kRed, kBlack, kBlack}},
-      {"material", nothing, [](TGLActor& actor) { actor.Material.SetLibMaterialName("Green"); }, {kGreen, kGreen, kBlack}},
+      {"material",
+       nothing,
+       [](TGLActor& actor) { actor.Material.SetLibMaterialName("Green"); },
+       {kGreen, kGreen, kBlack}},
+      // The bone sits at the quad's middle.
+      {"skeleton overlay", nothing, [](TGLActor& actor) { actor.SetOverlaySkeleton(true); }, {kRed, kWhite, kBlack}},
   };
   const std::array<int, 3> columns{20, kSize / 2, kSize - 6};
   for (const Case& c : cases) {
@@ -278,7 +284,7 @@ TEST_F(MeshRender, TheSkeletonOverlayDrawsOnTopOfTheMesh) {
   auto& actor = AddMesh<TGLActor>(StripModel(StripTriangles("A", "A", 1)));
   actor.SetOverlaySkeleton(true);
   RenderFrame();
-  EXPECT_EQ((std::array<int, 4>{255, 255, 255, 255}), PixelAt(kSize / 2, kSize / 2));
+  EXPECT_EQ(kWhite, PixelAt(kSize / 2, kSize / 2));
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 }
 

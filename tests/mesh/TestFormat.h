@@ -4,7 +4,7 @@
 #include <functional>
 #include <istream>
 
-#include "mesh/GLBaseMesh.h"
+#include "mesh/MeshModel.h"
 
 struct TestFormat {
   static inline std::function<void(TVectorFile&, std::istream&)> Read;
@@ -30,8 +30,8 @@ inline void TestFormat::Register() {
 }
 
 // A skeleton mesh object with one triangle of face group material name, appended to mesh.
-inline TSkeletonMeshObject& AddTriangle(TGLBaseMesh& mesh, const std::string& material,
-                                        const TAffineVector& a, const TAffineVector& b, const TAffineVector& c) {
+inline TSkeletonMeshObject& AddTriangle(TMeshModel& mesh, const std::string& material, const TAffineVector& a,
+                                        const TAffineVector& b, const TAffineVector& c) {
   auto& object = mesh.MeshObjects().AddNew<TSkeletonMeshObject>();
   object.Mode = mdmFaceGroups;
   auto& group = object.FaceGroups.AddNew<TFGVertexNormalTexIndexList>();

@@ -5,22 +5,28 @@
 #include <ostream>
 #include <string>
 
-#include "mesh/GLBaseMesh.h"
+#include "mesh/MeshModel.h"
 
 // Keys stay in the order the tool writes them.
 using JsonObject = nlohmann::ordered_json;
 
-// An actor for .smd files, a free form for every other extension, loaded from fileName with the
-// built-in formats registered. Load errors propagate (EMeshError and the like).
-std::unique_ptr<TGLBaseMesh> LoadMeshForInfo(const std::string& fileName);
+// What an actor keeps of a model for .smd files (TAnimatedModel), a plain model for every other
+// extension, loaded from fileName with the built-in formats registered, as the saver loads its
+// stripes and stars (which keep no materials of their files). Load errors propagate (EMeshError
+// and the like).
+std::unique_ptr<TMeshModel> LoadMeshForInfo(const std::string& fileName);
 
 // One line of JSON: {"file": ..., "meshObjects": [...], "bones": N, "frames": N,
 // "animations": [...], "actor": {...}}, "actor" only for an actor.
-void WriteMeshInfoJson(std::ostream& out, const std::string& fileName, TGLBaseMesh& mesh);
+void WriteMeshInfoJson(std::ostream& out, const std::string& fileName, TMeshModel& mesh);
 
 // Names in model files carry no encoding; each byte above 127 is taken as Latin-1, so that any
 // name makes a valid JSON string.
 std::string Latin1ToUtf8(const std::string& text);
+
+// File names are bytes: each valid UTF-8 sequence is kept as it is, each other byte is taken as
+// Latin-1.
+std::string FileNameToUtf8(const std::string& name);
 
 // json on one line, non-ASCII characters escaped; a NaN or an infinity is written as null.
 void WriteJsonLine(std::ostream& out, const JsonObject& json);
@@ -30,7 +36,10 @@ void WriteJsonLine(std::ostream& out, const JsonObject& json);
 // half of the message.
 std::string ConsoleText(const std::string& message);
 
-// The whole tool (FILE, or --records FILE for a 3DS file's raw records, Records3DS.h): arguments
-// as main has them; output and errors go to out and err. Returns the exit status: 0, 1 on a load
-// error, 2 on a usage error.
+// The whole tool: FILE for the summary, --records FILE for a 3DS file's raw records
+// (Records3DS.h), or --validate FILE for every finding of the validation pass (ModelValidation.h,
+// all checks) as one line {"file": ..., "findings": [{"place": ..., "problem": ...}]}. Arguments
+// as main has them; output and errors go to out and err. Returns the exit status: 0; 1 on a load
+// error, when the output cannot be written, or when --validate finds something; 2 on a usage
+// error (an empty file name too).
 int RunMeshInfo(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

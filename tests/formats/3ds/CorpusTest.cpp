@@ -13,8 +13,8 @@
 #include "formats/3ds/File3DS.h"
 #include "formats/RegisterMeshFormats.h"
 #include "mesh/GLBaseMesh.h"
-#include "tests/formats/3ds/ModelInvariants.h"
 #include "tests/support/CorpusDir.h"
+#include "tests/support/ReaderChecks.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ TEST_F(Corpus3DS, EveryFileImportsIntoAFreeFormOrFailsCleanly) {
       continue;
     }
     ASSERT_NO_THROW(mesh.LoadMeshFile(path)) << name;
-    EXPECT_EQ(CheckModelInvariants(mesh), "") << name;
+    EXPECT_EQ(ReaderFindings(mesh, mcAllChecks), "") << name;
     int visible = 0;
     for (const json& m : entry["lib3ds"]["meshes"]) visible += (!m["hidden"].get<bool>() && m["points"].get<int>() >= 3) ? 1 : 0;
     EXPECT_EQ(mesh.MeshObjects().Count(), visible) << name;

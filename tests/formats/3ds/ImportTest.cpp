@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "formats/3ds/Errors3DS.h"
@@ -15,7 +16,7 @@
 #include "glscene/GLTextureFile.h"
 #include "tests/formats/3ds/CaseName.h"
 #include "tests/formats/3ds/Fixtures3DS.h"
-#include "tests/formats/3ds/ModelInvariants.h"
+#include "tests/support/ReaderChecks.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::vector<std::int32_t> Indices(const TFaceGroup& group) {
 
 class Import : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_EQ(CheckModelInvariants(mesh), ""); }
+  void TearDown() override { EXPECT_EQ(ReaderFindings(mesh, k3DSReaderChecks), ""); }
   TMeshObject& Object(int index = 0) { return mesh.MeshObjects()[index]; }
 
   TGLFreeForm mesh;
@@ -105,7 +106,7 @@ TEST_P(SmoothingMasks, ShareVerticesByTheirLowestSetBit) {
   Load(mesh, SceneFile({MeshObject("Pair", {PointArray({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1}),
                                             FaceArray({0, 1, 2, 2, 1, 3}, {SmoothGroups({GetParam().first, GetParam().second})})})}));
   EXPECT_EQ(mesh.MeshObjects()[0].Positions.Count(), GetParam().vertices);
-  EXPECT_EQ(CheckModelInvariants(mesh), "");
+  EXPECT_EQ(ReaderFindings(mesh, k3DSReaderChecks), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, SmoothingMasks,
@@ -135,6 +136,36 @@ TEST_F(Import, AddedVerticesCarryTheirSourcesTextureCoordinates) {
   EXPECT_EQ(Object().TexCoords[4], (TAffineVector{0, 0, 0}));
   EXPECT_EQ(Object().TexCoords[5], (TAffineVector{1, 1, 0}));
   EXPECT_EQ(Object().TexCoords[3], (TAffineVector{0, 1, 0}));
+}
+
+// A file on disk is read in place from its mapping, a stream through a window of its bytes: the
+// same model either way, and the same error for a file cut short.
+TEST_F(Import, AFileReadInPlaceGivesWhatItsStreamGives) {
+  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "import-in-place.3ds";
+  const Bytes whole = CubeFile({1, 1, 2, 2, 4, 4, 8, 8, 16, 16, 0, 3});
+  for (const Bytes& bytes : {whole, Bytes(whole.begin(), whole.begin() + 100)}) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+    TGLFreeForm streamed;
+    std::string streamError, fileError;
+    try {
+      Load(streamed, bytes);
+    } catch (const EMeshError& error) {
+      streamError = error.what();
+    }
+    try {
+      mesh.LoadMeshFile(path.string());
+    } catch (const EMeshError& error) {
+      fileError = error.what();
+    }
+    EXPECT_EQ(streamError, fileError) << bytes.size();
+    ASSERT_EQ(streamed.MeshObjects().Count(), mesh.MeshObjects().Count()) << bytes.size();
+    for (int i = 0; i < mesh.MeshObjects().Count(); ++i) {
+      const TAffineVectorList a = streamed.MeshObjects()[i].ExtractTriangles(), b = Object(i).ExtractTriangles();
+      ASSERT_EQ(a.Count(), b.Count());
+      for (int corner = 0; corner < a.Count(); ++corner) EXPECT_EQ(a[corner], b[corner]);
+    }
+  }
 }
 
 TEST_F(Import, HiddenAndTwoVertexObjectsAddNothing) {
@@ -184,7 +215,7 @@ TEST_P(BadIndices, EndTheImportWithAClearError) {
   } catch (const E3DSError& error) {
     EXPECT_STREQ(error.what(), GetParam().message);
   }
-  EXPECT_EQ(CheckModelInvariants(mesh), "");
+  EXPECT_EQ(ReaderFindings(mesh, k3DSReaderChecks), "");
 }
 
 Bytes ManyFlatFaces(int faces) {
@@ -223,7 +254,7 @@ TEST_F(Import, TinyAndHugeFacesStillGetUnitNormals) {
     TGLFreeForm scaled;
     Load(scaled, SceneFile({MeshObject("Scaled", {PointArray({0, 0, 0, scale, 0, 0, 0, scale, 0, scale, scale, scale}),
                                                   FaceArray({0, 1, 2, 0, 1, 3}, {SmoothGroups({1, 1})})})}));
-    EXPECT_EQ(CheckModelInvariants(scaled), "") << scale;
+    EXPECT_EQ(ReaderFindings(scaled, k3DSReaderChecks), "") << scale;
     EXPECT_NEAR(scaled.MeshObjects()[0].Normals[2].z, 1, 1e-5f) << scale;
   }
 }

@@ -7,11 +7,8 @@
 
 #include "formats/3ds/File3DS.h"
 #include "formats/RegisterMeshFormats.h"
-#include "mesh/GLBaseMesh.h"
-#include "platform/image/Image.h"
-#include "glscene/GLMaterial.h"
-#include "glscene/GLTextureFile.h"
-#include "tests/formats/3ds/ModelInvariants.h"
+#include "tests/support/KeptMaterials.h"
+#include "tests/support/ReaderChecks.h"
 
 // Builds every record the reader offers; errors are the reader's own.
 inline void BuildEveryRecord(const std::vector<std::uint8_t>& bytes) {
@@ -21,30 +18,22 @@ inline void BuildEveryRecord(const std::vector<std::uint8_t>& bytes) {
   for (int i = 0; i < file.Materials().CountMaterials(); ++i) file.Materials().MaterialAt(i);
 }
 
-// Empty when bytes load cleanly (as records and as a free form with material and lightmap
-// libraries), or fail with a reader error; else what went wrong.
+// Empty when bytes load cleanly (as records and as a model that keeps materials and lightmaps),
+// or fail with a reader error; else what went wrong.
 inline std::string LoadOutcomeProblem(const std::vector<std::uint8_t>& bytes) {
   try {
     BuildEveryRecord(bytes);
   } catch (const EMeshError&) {
   }
   RegisterMeshFormats();
-  TGLMaterialLibrary materials, lightmaps;
-  TGLFreeForm mesh;
-  mesh.SetMaterialLibrary(&materials);
-  mesh.SetLightmapLibrary(&lightmaps);
-  mesh.SkipMissingTextures = true;
+  TModelKeepingMaterials mesh;
   std::string problem;
   try {
     std::istringstream stream(std::string(bytes.begin(), bytes.end()));
     mesh.LoadMeshStream("sweep.3ds", stream);
   } catch (const EMeshError&) {
-  } catch (const ImageError&) {
   } catch (const std::exception& error) {
     problem = std::string("unexpected error: ") + error.what();
   }
-  if (problem.empty()) problem = CheckModelInvariants(mesh);
-  mesh.SetMaterialLibrary(nullptr);
-  mesh.SetLightmapLibrary(nullptr);
-  return problem;
+  return problem.empty() ? ReaderFindings(mesh, k3DSReaderChecks) : problem;
 }

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <regex>
 
+#include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
 #include "tests/formats/smd/SmdFixtures.h"
 #include "tests/support/CorpusDir.h"
+#include "tests/support/ReaderChecks.h"
 
 namespace {
 
@@ -82,6 +84,7 @@ TEST_F(SmdCorpus, EveryFileLoadsWithTheReferenceCountsOrFailsWithItsMessage) {
     EXPECT_EQ(reference.frameBlocks, actor.Skeleton().Frames.Count()) << name;
     EXPECT_EQ(reference.triangleBlocks, actor.MeshObjects().TriangleCount()) << name;
     EXPECT_EQ(-1, actor.EndFrame()) << name;
+    EXPECT_EQ("", ReaderFindings(actor, mcAllChecks)) << name;
   }
   EXPECT_EQ(11, files);
 }

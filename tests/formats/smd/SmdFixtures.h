@@ -4,7 +4,7 @@
 #include <string>
 
 #include "formats/RegisterMeshFormats.h"
-#include "mesh/GLActor.h"
+#include "mesh/MeshModel.h"
 
 // Two bones (root 0 at (1, 2, 3), child 1 at (0, 1, 0) turned 0.5 rad about x) and one frame.
 inline const std::string kSmdHeader =
@@ -28,13 +28,13 @@ inline std::string SmdTriangle(const std::string& material, int bone = 0, float 
 
 inline std::string SmdModel(const std::string& triangles) { return kSmdHeader + "triangles\n" + triangles + "end\n"; }
 
-inline void LoadSmd(TGLBaseMesh& mesh, const std::string& text, const std::string& name = "stripe.smd") {
+inline void LoadSmd(TMeshModel& mesh, const std::string& text, const std::string& name = "stripe.smd") {
   RegisterMeshFormats();
   std::istringstream stream(text);
   mesh.LoadMeshStream(name, stream);
 }
 
-inline void AddSmd(TGLBaseMesh& mesh, const std::string& text, const std::string& name = "walk.smd") {
+inline void AddSmd(TMeshModel& mesh, const std::string& text, const std::string& name = "walk.smd") {
   RegisterMeshFormats();
   std::istringstream stream(text);
   mesh.AddMeshStream(name, stream);

@@ -8,8 +8,10 @@
 #include <random>
 
 #include "formats/smd/SMDVectorFile.h"
+#include "formats/smd/SmdCorner.h"
 #include "formats/smd/SmdNumbers.h"
 #include "formats/smd/SmdText.h"
+#include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
 #include "platform/image/Image.h"
 #include "glscene/GLMaterial.h"
@@ -234,6 +236,49 @@ TEST(SmdPlainLines, ReadWhatTheFieldsRead) {
   }
 }
 
+// Every corner line through both readers: where the plain one reads the line, it must read what
+// the split fields give, above all the count of fields that picks the bone (field 10 from 12
+// fields on, else field 0). The lines bind to bone 0 at 11 fields and to bone 5 at 12.
+TEST(SmdCorners, ThePlainReaderAndTheSplitFieldsAgreeOnEveryLine) {
+  const std::string nine = "0 1.5 -2 0.25 0 0 1 0.5 0.75";
+  const std::string lines[] = {
+      nine,
+      nine + " 1",
+      nine + " 1 5",
+      nine + " 1 5 0.25",
+      nine + " 1 5 , ",
+      nine + " 1 5 ,",
+      nine + " 1 5 ,\t",
+      nine + " 1 5\t,\t",
+      nine + " 1 5 ,  0.25",
+      nine + " 1 5, ",
+      nine + " 1 5,",
+      nine + " 1 5 ,,",
+      nine + " 1 5 \"w\"",
+      nine + " 1 5 \" ",
+      nine + " 1 , 5",
+      nine + " 1 ,",
+      nine + " , 1 5 0.25",
+      nine + " ,",
+      "0 1.5 , -2 0.25 0 0 1 0.5 0.75 1 5 0.25",
+      "\"0\" 1.5 -2 0.25 0 0 1 0.5 0.75 1 5 , ",
+      "  " + nine + " 1 5 0.25  ",
+  };
+  for (const std::string& line : lines) {
+    SmdText text = TextOf(line + "\n");
+    SmdFields fields(text);
+    fields.Read();
+    SmdCorner split;
+    ReadSmdCornerFields(fields, split);
+    SmdCorner plain;
+    SmdPlainLine plainLine = text.Plain();
+    if (!ReadPlainSmdCorner(plainLine, plain)) continue;
+    EXPECT_EQ(split.bone, plain.bone) << "'" << line << "' has " << fields.Count() << " fields";
+    for (std::size_t i = 0; i < std::size(split.reals); ++i)
+      EXPECT_EQ(Bits(split.reals[i]), Bits(plain.reals[i])) << "'" << line << "' field " << i + 1;
+  }
+}
+
 struct ErrorCase {
   const char* name;
   std::string text;
@@ -450,10 +495,11 @@ TEST(SmdReader, TwelveFieldLinesBindToTheFirstLinksBone) {
     std::int32_t bone;
   };
   const Case cases[] = {
-      {"0 1 0 0 0 0 1 0 0 1 5 0.25", 5},
-      {"0 1 0 0 0 0 1 0 0 2 5 0.5 0 0.5", 5},
-      {"5 1 0 0 0 0 1 0 0 0 0", 5},  // 11 fields: field 0 counts
-      {"0 1 0 0 0 0 1 0 0 1 1, ", 0},  // the comma's trailing blank adds no twelfth field
+      {"0 1 0 0 0 0 1 0 0 1 5 0.25", 5}, {"0 1 0 0 0 0 1 0 0 2 5 0.5 0 0.5", 5},
+      {"5 1 0 0 0 0 1 0 0 0 0", 5},     // 11 fields: field 0 counts
+      {"0 1 0 0 0 0 1 0 0 1 1, ", 0},   // the comma's trailing blank adds no twelfth field
+      {"0 1 0 0 0 0 1 0 0 1 5 , ", 0},  // nor with a blank before the comma
+      {"0 1 0 0 0 0 1 0 0 1 5 ,", 5},   // a comma that ends the line adds one
       {"0 1 0 0 0 0 1 0 0", 0},
   };
   for (const Case& c : cases) {

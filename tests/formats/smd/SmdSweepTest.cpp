@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/formats/smd/ModelInvariants.h"
+#include "tests/formats/smd/ReadAndPose.h"
+#include "tests/support/ReaderChecks.h"
 
 namespace {
 
@@ -21,16 +22,16 @@ std::string ReadFixture(const std::string& name) {
 // Returns the first problem, or the load errors when errors are not allowed.
 std::string Exercise(const std::string& data, bool errorsAllowed = true) {
   static const std::string base = ReadFixture("strip.smd");
-  TGLActor alone;
+  TAnimatedModel alone;
   const std::string aloneError = ReadAndPose(alone, data, false);
-  TGLActor added;
+  TAnimatedModel added;
   if (std::string error = ReadAndPose(added, base, false); !error.empty()) return "base model: " + error;
   const std::string addedError = ReadAndPose(added, data, true);
   if (!errorsAllowed && !addedError.empty()) return "added: " + addedError;
   if (!errorsAllowed && !aloneError.empty() && aloneError != "SMD is an animation, load model SMD first.")
     return "alone: " + aloneError;
-  const std::string problem = ModelProblem(alone);
-  return problem.empty() ? ModelProblem(added) : problem;
+  const std::string problem = ReaderFindings(alone, kSmdReaderChecks);
+  return problem.empty() ? ReaderFindings(added, kSmdReaderChecks) : problem;
 }
 
 class SmdSweep : public ::testing::TestWithParam<std::string> {};

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
+#include "mesh/GLActor.h"
 #include "mesh/MeshErrors.h"
 #include "tests/formats/smd/SmdFixtures.h"
 #include "tests/support/ScopedTemp.h"
@@ -98,22 +100,63 @@ std::vector<std::string> Bones(const TSkeletonBoneList& list, std::int32_t paren
   return bones;
 }
 
-// A save writes what reads back as the same triangles and bones, or fails before writing.
-TEST(SmdWriter, ASavedModelReadsBackWithItsTrianglesAndBonesOrIsRefused) {
+// Each frame as its name-free entries "position rotation" per bone, rounded as the file keeps them.
+std::vector<std::string> Frames(const TSkeleton& skeleton) {
+  std::vector<std::string> frames;
+  for (const TSkeletonFrame& frame : skeleton.Frames) {
+    std::ostringstream entries;
+    entries.precision(5);
+    entries << std::fixed;
+    for (int j = 0; j < frame.Position.Count(); ++j)
+      for (const TAffineVector& v : {frame.Position[j], frame.Rotation[j]})
+        entries << v.x << ' ' << v.y << ' ' << v.z << ' ';
+    frames.push_back(entries.str());
+  }
+  return frames;
+}
+
+// The material name of each triangle, in order.
+std::vector<std::string> TriangleMaterials(const TMeshObject& object) {
+  std::vector<std::string> materials;
+  for (const TFaceGroup& group : object.FaceGroups)
+    for (int i = 0; i < group.TriangleCount(); ++i) materials.push_back(group.MaterialName);
+  return materials;
+}
+
+TSkeletonMeshObject& FirstObject(TGLBaseMesh& mesh) {
+  return dynamic_cast<TSkeletonMeshObject&>(mesh.MeshObjects()[0]);
+}
+
+TFGVertexNormalTexIndexList& Group(TGLBaseMesh& mesh, int index) {
+  return dynamic_cast<TFGVertexNormalTexIndexList&>(FirstObject(mesh).FaceGroups[index]);
+}
+
+// A save writes what reads back as the same bones, frames and triangles, or fails before writing
+// with a message naming what it cannot write.
+TEST(SmdWriter, ASavedModelReadsBackEqualOrIsRefused) {
   const std::string twoBones = SmdModel(SmdTriangle("A", 1, 0.25f) + SmdTriangle("B", 0, -1.5f));
+  const auto loaded = [&twoBones](const std::function<void(TGLBaseMesh&)>& change) {
+    return [&twoBones, change](TGLBaseMesh& mesh) {
+      LoadSmd(mesh, twoBones);
+      change(mesh);
+    };
+  };
+  const float infinity = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* name;
     std::function<void(TGLBaseMesh&)> build;
     std::string error;  // empty: saved
   };
   const Case cases[] = {
-      {"actor with frames", [&](TGLBaseMesh& mesh) { LoadSmd(mesh, twoBones); }, ""},
-      {"model without frames",
-       [&](TGLBaseMesh& mesh) {
-         LoadSmd(mesh, twoBones);
-         mesh.Skeleton().Frames.Clear();
-       },
+      {"actor with frames", loaded([](TGLBaseMesh&) {}), ""},
+      {"model without frames", loaded([](TGLBaseMesh& mesh) { mesh.Skeleton().Frames.Clear(); }), ""},
+      {"names with blanks and quotes", loaded([](TGLBaseMesh& mesh) {
+         Group(mesh, 0).MaterialName = " a \"b\" ";
+         mesh.Skeleton().RootBones[0].Name = "\"root\" bone ";
+       }),
        ""},
+      {"empty actor", [](TGLBaseMesh&) {}, "SMD reads a model back only with its mesh objects; the model has none"},
       {"free form",
        [](TGLBaseMesh& mesh) {
          TMeshObject& object = mesh.MeshObjects().AddNew<TMeshObject>();
@@ -127,20 +170,51 @@ TEST(SmdWriter, ASavedModelReadsBackWithItsTrianglesAndBonesOrIsRefused) {
        },
        "SMD holds skeletal models only; mesh object 0 (\"star\") has no bones"},
       {"vertex on a missing bone",
-       [&](TGLBaseMesh& mesh) {
-         LoadSmd(mesh, twoBones);
-         dynamic_cast<TSkeletonMeshObject&>(mesh.MeshObjects()[0]).VerticesBonesWeights(0, 0).BoneID = 9;
-       },
+       loaded([](TGLBaseMesh& mesh) { FirstObject(mesh).VerticesBonesWeights(0, 0).BoneID = 9; }),
        "Vertex 0 of mesh object 0 (\"\") is bound to bone 9, which the skeleton does not have"},
-      {"bone id past the bone count",
-       [&](TGLBaseMesh& mesh) {
-         LoadSmd(mesh, twoBones);
-         mesh.Skeleton().RootBones[0][0].BoneID = 5;
-       },
+      {"bone id past the bone count", loaded([](TGLBaseMesh& mesh) { mesh.Skeleton().RootBones[0][0].BoneID = 5; }),
        "Bone 5 (\"child\") has an id outside 0 to 1, which SMD frames cannot hold"},
+      {"position not finite", loaded([&](TGLBaseMesh& mesh) { FirstObject(mesh).Positions[1].y = infinity; }),
+       "Vertex 1 of mesh object 0 (\"\") has a position that is not finite"},
+      {"normal not finite", loaded([&](TGLBaseMesh& mesh) { FirstObject(mesh).Normals[2].z = nan; }),
+       "Vertex 2 of mesh object 0 (\"\") has a normal that is not finite"},
+      {"texture coordinate not finite",
+       loaded([&](TGLBaseMesh& mesh) { FirstObject(mesh).TexCoords[4].x = -infinity; }),
+       "Texture coordinate 4 of mesh object 0 (\"\") is not finite"},
+      {"frame not finite", loaded([&](TGLBaseMesh& mesh) { mesh.Skeleton().Frames[0].Rotation[1].x = nan; }),
+       "Frame 0 has a position or rotation of bone 1 that is not finite"},
+      {"frame with more entries than bones", loaded([](TGLBaseMesh& mesh) {
+         mesh.Skeleton().Frames[0].Position.Add({});
+         mesh.Skeleton().Frames[0].Rotation.Add({});
+       }),
+       "Frame 0 holds 3 entries, more than the 2 bones of the skeleton"},
+      {"material named end", loaded([](TGLBaseMesh& mesh) { Group(mesh, 1).MaterialName = "end"; }),
+       "Face group 1 of mesh object 0 (\"\") has the material name \"end\", which would end the triangles"},
+      {"material with a line break", loaded([](TGLBaseMesh& mesh) { Group(mesh, 0).MaterialName = "a\nb"; }),
+       "Face group 0 of mesh object 0 (\"\") has a material name with a line break or NUL, which an SMD line cannot "
+       "hold"},
+      {"material with a carriage return", loaded([](TGLBaseMesh& mesh) { Group(mesh, 0).MaterialName = "a\rb"; }),
+       "Face group 0 of mesh object 0 (\"\") has a material name with a line break or NUL, which an SMD line cannot "
+       "hold"},
+      {"material with a NUL", loaded([](TGLBaseMesh& mesh) { Group(mesh, 0).MaterialName = std::string("a\0b", 3); }),
+       "Face group 0 of mesh object 0 (\"\") has a material name with a line break or NUL, which an SMD line cannot "
+       "hold"},
+      {"bone name with a line break",
+       loaded([](TGLBaseMesh& mesh) { mesh.Skeleton().RootBones[0][0].Name = "ch\nild"; }),
+       "Bone 1 has a name with a line break or NUL, which an SMD line cannot hold"},
+      {"bone name with a carriage return",
+       loaded([](TGLBaseMesh& mesh) { mesh.Skeleton().RootBones[0].Name = "ro\rot"; }),
+       "Bone 0 has a name with a line break or NUL, which an SMD line cannot hold"},
+      {"corner beyond the vertices", loaded([](TGLBaseMesh& mesh) { Group(mesh, 1).VertexIndices[2] = 7; }),
+       "Corner 2 of face group 1 of mesh object 0 (\"\") names vertex 7, beyond its 6 vertices"},
+      {"normal index beyond the normals", loaded([](TGLBaseMesh& mesh) { Group(mesh, 0).NormalIndices[1] = -1; }),
+       "Corner 1 of face group 0 of mesh object 0 (\"\") names normal -1, beyond its 6 normals"},
+      {"texture index beyond the texture coordinates",
+       loaded([](TGLBaseMesh& mesh) { Group(mesh, 0).TexCoordIndices[0] = 6; }),
+       "Corner 0 of face group 0 of mesh object 0 (\"\") names texture coordinate 6, beyond its 6 texture coordinates"},
   };
   for (const Case& c : cases) {
-    TGLFreeForm original;
+    TGLActor original;
     c.build(original);
     std::string text;
     try {
@@ -150,15 +224,25 @@ TEST(SmdWriter, ASavedModelReadsBackWithItsTrianglesAndBonesOrIsRefused) {
       EXPECT_EQ(c.error, error.what()) << c.name;
       continue;
     }
-    TGLFreeForm copy;
-    LoadSmd(copy, text);
+    if (!c.error.empty()) continue;
+    TGLActor copy;
+    ASSERT_NO_THROW(LoadSmd(copy, text)) << c.name;
     EXPECT_EQ(Bones(original.Skeleton().RootBones), Bones(copy.Skeleton().RootBones)) << c.name;
+    if (!original.Skeleton().Frames.Empty()) {
+      EXPECT_EQ(Frames(original.Skeleton()), Frames(copy.Skeleton())) << c.name;
+    }
     ASSERT_EQ(1, copy.MeshObjects().Count()) << c.name;
-    const TAffineVectorList before = original.MeshObjects()[0].ExtractTriangles();
-    const TAffineVectorList after = copy.MeshObjects()[0].ExtractTriangles();
+    EXPECT_EQ(TriangleMaterials(original.MeshObjects()[0]), TriangleMaterials(copy.MeshObjects()[0])) << c.name;
+    TAffineVectorList beforeTex, beforeNormals, afterTex, afterNormals;
+    const TAffineVectorList before = original.MeshObjects()[0].ExtractTriangles(&beforeTex, &beforeNormals);
+    const TAffineVectorList after = copy.MeshObjects()[0].ExtractTriangles(&afterTex, &afterNormals);
     ASSERT_EQ(before.Count(), after.Count()) << c.name;
     for (int i = 0; i < before.Count(); ++i)
-      for (std::size_t axis = 0; axis < 3; ++axis) EXPECT_NEAR(before[i][axis], after[i][axis], 1e-4f) << c.name;
+      for (std::size_t axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(before[i][axis], after[i][axis], 1e-4f) << c.name;
+        EXPECT_NEAR(beforeNormals[i][axis], afterNormals[i][axis], 1e-4f) << c.name;
+        EXPECT_NEAR(beforeTex[i][axis], afterTex[i][axis], 1e-4f) << c.name;
+      }
   }
 }
 

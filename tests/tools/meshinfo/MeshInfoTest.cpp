@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -54,6 +55,75 @@ TEST(MeshInfo, LoadErrorsGoToStderrWithStatusOne) {
     EXPECT_EQ(c.err, run.err) << c.file;
   }
   EXPECT_EQ(2, RunTool({}).status);
+}
+
+// The validation pass over the program's own model files, and over a file whose normals are no
+// unit vectors and one of whose positions overflows a float.
+TEST(MeshInfo, ValidatePrintsEveryFindingOfTheModel) {
+  for (const char* model : {"velmoras.3ds", "velmora1.smd", "velmora2.smd"}) {
+    const std::string path = std::string(VELMORA_MODEL_FOLDER) + "/" + model;
+    const ToolRun run = RunTool({"--validate", path.c_str()});
+    EXPECT_EQ(0, run.status) << model << ": " << run.err;
+    EXPECT_EQ((nlohmann::json{{"file", path}, {"findings", nlohmann::json::array()}}), nlohmann::json::parse(run.out))
+        << model;
+  }
+  const std::string broken = WriteFile("info_validate.smd", SmdModel("A\n0 0 0 0 0 0 2 0 0\n0 1e999 0 0 0 0 2 1 0\n"
+                                                                     "0 0 1 0 0 0 1 0 1\n"));
+  const ToolRun run = RunTool({"--validate", broken.c_str()});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("", run.err);
+  const nlohmann::json expected = {
+      {"file", broken},
+      {"findings",
+       {{{"place", "mesh object 0 (\"\"), normal 0"},
+         {"problem", "normal (0, 0, 2) is neither a unit vector nor zero"}},
+        {{"place", "mesh object 0 (\"\"), normal 1"},
+         {"problem", "normal (0, 0, 2) is neither a unit vector nor zero"}},
+        {{"place", "mesh object 0 (\"\"), position 1"}, {"problem", "position (inf, 0, 0) is not finite"}}}}};
+  EXPECT_EQ(expected, nlohmann::json::parse(run.out));
+}
+
+TEST(MeshInfo, AnEmptyFileNameIsAUsageError) {
+  for (const std::vector<const char*>& arguments :
+       {std::vector<const char*>{""}, {"--records", ""}, {"--validate", ""}}) {
+    const ToolRun run = RunTool(arguments);
+    EXPECT_EQ(2, run.status) << arguments.size();
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ(0u, run.err.find("velmora-meshinfo: the file name is empty\n")) << run.err;
+  }
+}
+
+// File names are bytes: valid UTF-8 stays as it is, any other byte is taken as Latin-1.
+TEST(MeshInfo, TheFileFieldKeepsUtf8AndReadsOtherBytesAsLatin1) {
+  struct Case {
+    std::string name, field;
+  };
+  const Case cases[] = {
+      {"mod\xc3\xa8le.smd", "mod\u00e8le.smd"},
+      {"\xe6\xa8\xa1\xe5\x9e\x8b.smd", "\u6a21\u578b.smd"},
+      {"\xf0\x9f\x8f\x81.smd", "\U0001F3C1.smd"},
+      {"mod\xe8le.smd", "mod\u00e8le.smd"},
+      {"\xc3\xa8\xe8.smd", "\u00e8\u00e8.smd"},
+      {"over\xc0\xaflong.smd", "over\u00c0\u00aflong.smd"},
+      {"surrogate\xed\xa0\x80.smd", "surrogate\u00ed\u00a0\u0080.smd"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = WriteFile(c.name, SmdModel(SmdTriangle("a")));
+    const ToolRun run = RunTool({path.c_str()});
+    ASSERT_EQ(0, run.status) << run.err;
+    const std::string field = nlohmann::json::parse(run.out)["file"];
+    EXPECT_EQ(::testing::TempDir() + "/" + c.field, field) << c.name;
+  }
+}
+
+TEST(MeshInfo, OutputThatCannotBeWrittenIsAnError) {
+  const std::string good = WriteFile("info_full.smd", SmdModel(SmdTriangle("a")));
+  const std::string err = ::testing::TempDir() + "/info_full.err";
+  const std::string command = std::string(VELMORA_MESHINFO) + " " + good + " >/dev/full 2>" + err;
+  EXPECT_EQ(1, WEXITSTATUS(std::system(command.c_str())));
+  std::ifstream in(err);
+  const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ("velmora-meshinfo: cannot write the output: No space left on device\n", message);
 }
 
 TEST(MeshInfo, TheProgramExitsWithTheToolsStatus) {
