@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct Layout {
   const char* name;
   std::vector<Geometry> monitors;  // the primary first
 };
+
+void PrintTo(const Layout& layout, std::ostream* out) { *out << layout.name; }
 
 const Layout kSideBySide{"side by side", {{0, 0, 1280, 720}, {1280, 0, 1024, 768}}};
 const Layout kLayouts[] = {
