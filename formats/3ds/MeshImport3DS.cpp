@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <iterator>
-#include <ranges>
 
 #include "formats/3ds/GL3DSVectorFile.h"
 #include "mesh/ModelMaterials.h"
@@ -262,21 +260,22 @@ class MaterialMaker {
   bool lightmapUsed_ = false;
 };
 
-// The corners of the faces, in their order, as the group's vertex indices: written in place rather
-// than added one by one.
-template <class Faces>
-void SetFaceCorners(const std::vector<std::uint32_t>& corners, const Faces& faces, TFGVertexIndexList& group) {
-  group.VertexIndices.SetCount(3 * static_cast<int>(std::size(faces)));
+// The corners of count faces, the k-th being faceAt(k), as the group's vertex indices: written in
+// place rather than added one by one.
+template <class FaceAt>
+void SetFaceCorners(const std::vector<std::uint32_t>& corners, TFGVertexIndexList& group, std::size_t count,
+                    const FaceAt& faceAt) {
+  group.VertexIndices.SetCount(3 * static_cast<int>(count));
   std::int32_t* out = group.VertexIndices.Data();
-  for (const std::size_t face : faces)
-    for (std::size_t c = 3 * face; c < 3 * face + 3; ++c) *out++ = static_cast<std::int32_t>(corners[c]);
+  for (std::size_t k = 0; k < count; ++k)
+    for (std::size_t c = 3 * faceAt(k); c < 3 * faceAt(k) + 3; ++c) *out++ = static_cast<std::int32_t>(corners[c]);
 }
 
 void BuildFaceGroups(const TMesh3DS& record, const std::vector<std::uint32_t>& corners, MaterialMaker& materials,
                      TMeshObject& object) {
   if (record.materialGroups.empty()) {
     auto& group = object.FaceGroups.AddNew<TFGVertexIndexList>();
-    SetFaceCorners(corners, std::views::iota(std::size_t{0}, corners.size() / 3), group);
+    SetFaceCorners(corners, group, corners.size() / 3, [](std::size_t k) { return k; });
     return;
   }
   for (const TObjMat3DS& materialGroup : record.materialGroups) {
@@ -287,7 +286,8 @@ void BuildFaceGroups(const TMesh3DS& record, const std::vector<std::uint32_t>& c
       group.MaterialName = materials.MaterialName(materialGroup.name);
       group.LightMapIndex = materials.LightmapIndex(materialGroup.name);
     }
-    SetFaceCorners(corners, materialGroup.faces, group);
+    const std::vector<std::uint16_t>& faces = materialGroup.faces;
+    SetFaceCorners(corners, group, faces.size(), [&faces](std::size_t k) { return std::size_t{faces[k]}; });
   }
 }
 
