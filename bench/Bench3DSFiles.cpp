@@ -31,8 +31,8 @@ std::vector<std::string> bench3ds::BenchmarkFiles() {
   } else {
     std::fprintf(stderr, "%s: timing the generated file only\n", test_support::CorpusMissing(folder).c_str());
   }
-  std::sort(corpus.begin(), corpus.end(), [](const fs::path& a, const fs::path& b) { return fs::file_size(a) > fs::file_size(b); });
-  corpus.resize(std::min<std::size_t>(corpus.size(), 5));
+  std::sort(corpus.begin(), corpus.end(),
+            [](const fs::path& a, const fs::path& b) { return fs::file_size(a) > fs::file_size(b); });
   std::vector<std::string> files{GeneratedGrid()};
   for (const fs::path& path : corpus) files.push_back(path.string());
   return files;

@@ -1,6 +1,6 @@
-// Reading 3DS files: Velmora's import into a free form (and its raw records alone) against
-// lib3ds and assimp reading the same files, on the largest files of the shared corpus and on a
-// generated file of 131,072 faces. Run: bench/import_3ds_bench (tools/bench-3ds.sh adds peak
+// Reading 3DS files: Velmora's import into a model (and its raw records alone) against lib3ds and
+// assimp reading the same files, on every file of the shared corpus and on a generated file of
+// 131,072 faces. Run: bench/import_3ds_bench (tools/bench-3ds.sh adds peak
 // memory).
 #include <benchmark/benchmark.h>
 
@@ -15,13 +15,27 @@
 #include "bench/Bench3DSFiles.h"
 #include "formats/3ds/File3DS.h"
 #include "formats/RegisterMeshFormats.h"
-#include "mesh/GLBaseMesh.h"
+#include "mesh/MeshErrors.h"
+#include "mesh/MeshModel.h"
 
 namespace {
 
+// A file Velmora refuses (the corpus holds an empty one) is said rather than timed.
+bool SkippedAsRefused(benchmark::State& state, const std::string& path) {
+  try {
+    TMeshModel mesh;
+    mesh.LoadMeshFile(path);
+  } catch (const EMeshError& error) {
+    state.SkipWithError(error.what());
+    return true;
+  }
+  return false;
+}
+
 void VelmoraImport(benchmark::State& state, const std::string& path) {
   RegisterMeshFormats();
-  TGLFreeForm mesh;
+  if (SkippedAsRefused(state, path)) return;
+  TMeshModel mesh;
   for (auto _ : state) {
     mesh.LoadMeshFile(path);
     benchmark::DoNotOptimize(mesh.MeshObjects().Count());
@@ -29,6 +43,8 @@ void VelmoraImport(benchmark::State& state, const std::string& path) {
 }
 
 void VelmoraRecords(benchmark::State& state, const std::string& path) {
+  RegisterMeshFormats();
+  if (SkippedAsRefused(state, path)) return;
   for (auto _ : state) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(std::filesystem::file_size(path));

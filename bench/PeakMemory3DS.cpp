@@ -10,7 +10,7 @@
 #include <string>
 
 #include "formats/RegisterMeshFormats.h"
-#include "mesh/GLBaseMesh.h"
+#include "mesh/MeshModel.h"
 #include "tests/formats/3ds/Fixtures3DS.h"
 
 namespace {
@@ -26,7 +26,7 @@ long PeakResidentKiB() {
   return -1;
 }
 
-std::size_t ModelBytes(const TGLBaseMesh& mesh) {
+std::size_t ModelBytes(const TMeshModel& mesh) {
   std::size_t bytes = 0;
   for (const TMeshObject& object : mesh.MeshObjects()) {
     bytes += sizeof(TAffineVector) * static_cast<std::size_t>(object.Positions.Count() + object.Normals.Count() + object.TexCoords.Count());
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   }
   const std::string reader = argv[1], path = argv[2];
   RegisterMeshFormats();
-  TGLFreeForm mesh;
+  TMeshModel mesh;
   Assimp::Importer importer;
   const auto load = [&](const std::string& file) {
     if (reader == "velmora") {

@@ -1,6 +1,6 @@
 // SMD loading throughput against assimp's importer, side by side in one binary: a generated
-// model of 50,562 triangles and the largest SMD files of the shared corpus. Bytes per second are
-// the file's size over the load time; compare the two rows of each file.
+// model of 50,562 triangles and every SMD file of the shared corpus Velmora reads. Bytes per
+// second are the file's size over the load time; compare the two rows of each file.
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "formats/RegisterMeshFormats.h"
-#include "mesh/GLActor.h"
+#include "mesh/MeshModel.h"
 #include "tests/support/CorpusDir.h"
 
 namespace {
@@ -58,7 +58,8 @@ std::filesystem::path FileOf(const std::string& name) {
 
 // Animation-only files are added to the model they belong to, as the format requires.
 const char* ModelFor(const std::string& name) {
-  return name == "hlu__loader__rampwalk.smd" ? "hlu__loader__body.smd" : nullptr;
+  if (name == "hlu__loader__rampwalk.smd") return "hlu__loader__body.smd";
+  return name == "corange__pirate__defend.ani.smd" ? "corange__pirate__pirate.smd" : nullptr;
 }
 
 // A corpus file that is not there is said, with where it was looked for, rather than timed as nothing.
@@ -74,7 +75,7 @@ void BM_VelmoraSmd(benchmark::State& state, const std::string& name) {
   RegisterMeshFormats();
   const char* model = ModelFor(name);
   for (auto _ : state) {
-    TGLActor actor;
+    TAnimatedModel actor;
     if (model != nullptr) {
       state.PauseTiming();
       actor.LoadMeshFile((kCorpus / "smd" / model).string());
@@ -100,8 +101,16 @@ void BM_AssimpSmd(benchmark::State& state, const std::string& name) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
-const char* const kFiles[] = {"generated", "hlu__loader__rampwalk.smd", "assimp__SMD__WusonSMD.smd",
-                              "hlu__loader__body.smd", "corange__pirate__pirate.smd", "assimp__SMD__holy_grailref.smd"};
+// Every corpus file Velmora reads (the others fail as the format says, tests/formats/smd).
+const char* const kFiles[] = {"generated",
+                              "hlu__loader__rampwalk.smd",
+                              "assimp__SMD__WusonSMD.smd",
+                              "hlu__loader__body.smd",
+                              "corange__pirate__pirate.smd",
+                              "assimp__SMD__holy_grailref.smd",
+                              "corange__pirate__defend.ani.smd",
+                              "bst__Cube_Armature__Cube.smd",
+                              "bst__Cube_Armature_GoldSource__Cube.smd"};
 
 const bool kRegistered = [] {
   for (const char* file : kFiles) {

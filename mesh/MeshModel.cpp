@@ -117,7 +117,9 @@ void TMeshModel::PerformAutoScaling() {
   skeleton_.Placement.ThenScale({s.x, s.y, s.z});
 }
 
+// Without a centring flag the offset is zero: the passes over the positions are left out.
 void TMeshModel::PerformAutoCentering() {
+  if (autoCentering_ == 0) return;
   TAffineVector offset;
   if ((autoCentering_ & macUseBarycenter) != 0) {
     offset = -meshObjects_.GetBarycenter();

@@ -37,8 +37,8 @@ class TVectorFile {
   virtual unsigned Capabilities() const { return dfcRead; }
   virtual void ReadModel(std::istream& stream) = 0;
   // Reads the file's bytes from its start; by default ReadModel(file.Stream()). A reader may
-  // instead read file.Mapping() in place when it is not nullptr (the mapping lives until the call
-  // returns) and fall back to the stream otherwise, as the SMD and 3DS readers do.
+  // instead read file.Bytes() in place when the file is held in memory (the bytes live until the
+  // call returns) and fall back to the stream otherwise, as the SMD and 3DS readers do.
   virtual void ReadModelFile(TModelFile& file);
   // Readers without dfcWrite throw EMeshError("Saving is not supported").
   virtual void WriteModel(std::ostream& stream);

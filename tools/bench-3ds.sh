@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times 3DS reading (Velmora's import, its raw records, lib3ds, assimp) on the largest corpus files
+# Times 3DS reading (Velmora's import, its raw records, lib3ds, assimp) on every corpus file
 # and a generated 131,072-face file, then measures each reader's peak memory per file in a process
 # of its own. Builds the benchmarks into build/ (-DVELMORA_BUILD_BENCHMARKS=ON). The corpus is
 # $VELMORA_CORPUS_DIR, else the folder build/ was configured with; without it only the generated

@@ -11,10 +11,9 @@ void TGL3DSVectorFile::ReadModel(std::istream& stream) {
 }
 
 void TGL3DSVectorFile::ReadModelFile(TModelFile& file) {
-  const MappedFile* mapping = file.Mapping();
-  if (mapping == nullptr) return ReadModel(file.Stream());
-  const std::string_view bytes = mapping->Text();
-  TMemoryStream3DS source({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  const std::optional<std::string_view> bytes = file.Bytes();
+  if (!bytes) return ReadModel(file.Stream());
+  TMemoryStream3DS source({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
   Import(source);
 }
 

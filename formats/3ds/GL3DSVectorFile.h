@@ -27,7 +27,7 @@ class EAssertionFailed : public EMeshError {
 };
 
 // The stream must be seekable (payloads are read when needed); the file starts at its current
-// position. A mapped file is read in place.
+// position. A file held in memory (ModelFile.h) is read in place.
 class TGL3DSVectorFile : public TVectorFile {
  public:
   using TVectorFile::TVectorFile;

@@ -87,7 +87,7 @@ class GroupTable {
 class CornerAssigner {
  public:
   explicit CornerAssigner(const TMesh3DS& record)
-      : record_(record), used_(record.vertices.size(), false), groups_(Smoothed() ? record.vertices.size() : 0) {}
+      : record_(record), used_(record.vertices.size(), 0), groups_(Smoothed() ? record.vertices.size() : 0) {}
 
   Corners Assign() {
     corners_.final.reserve(3 * record_.faces.size());
@@ -134,7 +134,7 @@ class CornerAssigner {
   }
 
   const TMesh3DS& record_;
-  std::vector<bool> used_;
+  std::vector<std::uint8_t> used_;  // bytes, not bits: a corner tests one
   GroupTable groups_;
   Corners corners_;
 };
@@ -260,16 +260,22 @@ class MaterialMaker {
   bool lightmapUsed_ = false;
 };
 
-void AddFaceCorners(const std::vector<std::uint32_t>& corners, std::size_t face, TFGVertexIndexList& group) {
-  for (std::size_t c = 3 * face; c < 3 * face + 3; ++c) group.Add(static_cast<std::int32_t>(corners[c]));
+// The corners of count faces, the k-th being faceAt(k), as the group's vertex indices: written in
+// place rather than added one by one.
+template <class FaceAt>
+void SetFaceCorners(const std::vector<std::uint32_t>& corners, TFGVertexIndexList& group, std::size_t count,
+                    const FaceAt& faceAt) {
+  group.VertexIndices.SetCount(3 * static_cast<int>(count));
+  std::int32_t* out = group.VertexIndices.Data();
+  for (std::size_t k = 0; k < count; ++k)
+    for (std::size_t c = 3 * faceAt(k); c < 3 * faceAt(k) + 3; ++c) *out++ = static_cast<std::int32_t>(corners[c]);
 }
 
 void BuildFaceGroups(const TMesh3DS& record, const std::vector<std::uint32_t>& corners, MaterialMaker& materials,
                      TMeshObject& object) {
   if (record.materialGroups.empty()) {
     auto& group = object.FaceGroups.AddNew<TFGVertexIndexList>();
-    group.VertexIndices.SetCapacity(static_cast<int>(corners.size()));
-    for (std::size_t face = 0; face < corners.size() / 3; ++face) AddFaceCorners(corners, face, group);
+    SetFaceCorners(corners, group, corners.size() / 3, [](std::size_t k) { return k; });
     return;
   }
   for (const TObjMat3DS& materialGroup : record.materialGroups) {
@@ -280,8 +286,8 @@ void BuildFaceGroups(const TMesh3DS& record, const std::vector<std::uint32_t>& c
       group.MaterialName = materials.MaterialName(materialGroup.name);
       group.LightMapIndex = materials.LightmapIndex(materialGroup.name);
     }
-    group.VertexIndices.SetCapacity(3 * static_cast<int>(materialGroup.faces.size()));
-    for (std::uint16_t face : materialGroup.faces) AddFaceCorners(corners, face, group);
+    const std::vector<std::uint16_t>& faces = materialGroup.faces;
+    SetFaceCorners(corners, group, faces.size(), [&faces](std::size_t k) { return std::size_t{faces[k]}; });
   }
 }
 

@@ -328,11 +328,12 @@ void TGLSMDVectorFile::ReadModel(std::istream& stream) {
   SmdReader(*this, text).Read();
 }
 
-// A mapped file is read in place: its zero padding is what the text's readers need after it.
+// A file held in memory is read in place: its zero padding is what the text's readers need after
+// it.
 void TGLSMDVectorFile::ReadModelFile(TModelFile& file) {
-  static_assert(MappedFile::kZeroPadding >= SmdText::kPadding);
-  const MappedFile* mapping = file.Mapping();
-  if (mapping == nullptr) return ReadModel(file.Stream());
-  SmdText text(mapping->Text(), SourceName());
+  static_assert(TModelFile::kZeroPadding >= SmdText::kPadding);
+  const std::optional<std::string_view> bytes = file.Bytes();
+  if (!bytes) return ReadModel(file.Stream());
+  SmdText text(*bytes, SourceName());
   SmdReader(*this, text).Read();
 }

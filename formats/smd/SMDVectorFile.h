@@ -1,8 +1,8 @@
 #pragma once
 // The Half-Life SMD reader and writer ("smd").
 //
-// ReadModel reads the stream whole from its current position; ReadModelFile reads a mapped file
-// in place. A model file (one with a "triangles" line in any case) adds one TSkeletonMeshObject
+// ReadModel reads the stream whole from its current position; ReadModelFile reads a file held in
+// memory in place. A model file (one with a "triangles" line in any case) adds one TSkeletonMeshObject
 // with its bones and frames; an animation-only file adds frames to a model already loaded. Errors are EMeshError or its
 // EListError / EConvertError kinds, with the file name and 1-based line number as the place;
 // what was added before the error stays in the model.
@@ -24,7 +24,7 @@ class TGLSMDVectorFile : public TVectorFile {
 
   unsigned Capabilities() const override { return dfcRead | dfcWrite; }
   void ReadModel(std::istream& stream) override;
-  // Reads a mapped file in place.
+  // Reads a file held in memory in place.
   void ReadModelFile(TModelFile& file) override;
   // Text with "." as the decimal point whatever the locale (SmdWriter.cpp). Writes only what reads
   // back as the same bones, frames and triangles (a model without frames gets one with every bone

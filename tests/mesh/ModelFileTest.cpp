@@ -85,24 +85,31 @@ TEST_F(ModelFileTest, OpenErrorsNameTheFile) {
   }
 }
 
-TEST_F(ModelFileTest, RegularFilesAreMappedAndOtherFilesStreamed) {
+// Small regular files are read whole, large ones mapped; both are followed by zero bytes that
+// readers may look ahead into. Other files are streamed.
+TEST_F(ModelFileTest, RegularFilesAreHeldInMemoryAndOtherFilesStreamed) {
   const std::string bytes = "version 1\n\0binary\xff tail"s;
+  const std::string large(TModelFile::kReadWholeLimit + 1, 'x');
   FifoWriter pipe(Path("pipe.smd"), bytes);
   const struct {
     std::string path;
-    bool mapped;
+    bool inMemory;
     std::string bytes;
   } cases[] = {
       {Write("model.smd", bytes), true, bytes},
+      {Write("large.smd", large), true, large},
       {Write("empty.smd", ""), false, ""},
       {Path("pipe.smd"), false, bytes},
       {"/dev/null", false, ""},
   };
   for (const auto& c : cases) {
     TModelFile file(c.path);
-    EXPECT_EQ(c.mapped, file.Mapping() != nullptr) << c.path;
-    if (file.Mapping() != nullptr) {
-      EXPECT_EQ(c.bytes, file.Mapping()->Text()) << c.path;
+    const std::optional<std::string_view> held = file.Bytes();
+    ASSERT_EQ(c.inMemory, held.has_value()) << c.path;
+    if (held) {
+      EXPECT_EQ(c.bytes, *held) << c.path;
+      EXPECT_EQ(std::string(TModelFile::kZeroPadding, '\0'), std::string(held->end(), TModelFile::kZeroPadding))
+          << c.path;
     }
     EXPECT_EQ(c.bytes, ReadAll(file.Stream())) << c.path;
   }
