@@ -2,23 +2,37 @@
 
 #include <GL/gl.h>
 
-void TGLSceneBuffer::Render(int width, int height) {
-  glViewport(0, 0, width, height);
-  RenderScene(width, height);
+namespace {
+
+bool IsClearedBlack(const TColorVector& color) {
+  return color.red == 0 && color.green == 0 && color.blue == 0 && color.alpha == 1;
 }
 
-// The clear obeys the scissor box, not the viewport.
+}  // namespace
+
+void TGLSceneBuffer::Render(int width, int height) {
+  glViewport(0, 0, width, height);
+  glClearColor(BackgroundColor.red, BackgroundColor.green, BackgroundColor.blue, BackgroundColor.alpha);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawScene(width, height);
+}
+
+// A clear confined to a part is no fast clear for a software renderer: it shades every pixel of
+// the part, so the depth and a black background come from the caller's one clear of the whole
+// buffer. The scissor keeps whatever the scene draws inside the part.
 void TGLSceneBuffer::Render(int left, int bottom, int width, int height) {
   glViewport(left, bottom, width, height);
   glScissor(left, bottom, width, height);
   glEnable(GL_SCISSOR_TEST);
-  RenderScene(width, height);
+  if (!IsClearedBlack(BackgroundColor)) {
+    glClearColor(BackgroundColor.red, BackgroundColor.green, BackgroundColor.blue, BackgroundColor.alpha);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  DrawScene(width, height);
   glDisable(GL_SCISSOR_TEST);
 }
 
-void TGLSceneBuffer::RenderScene(int width, int height) {
-  glClearColor(BackgroundColor.red, BackgroundColor.green, BackgroundColor.blue, BackgroundColor.alpha);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+void TGLSceneBuffer::DrawScene(int width, int height) {
   if (camera_ == nullptr) return;
 
   TRenderContextInfo rci = FrameContext(width, height);

@@ -22,11 +22,12 @@ class TGLSceneBuffer {
   // changed mark.
   void Render(int width, int height);
   // One frame into a part of the draw buffer, width x height pixels from (left, bottom) in window
-  // coordinates: only that part is cleared and drawn.
+  // coordinates, drawing nothing outside it. The caller clears the whole buffer first, colour to
+  // opaque black and depth, once for all parts; a part's other background colour is filled here.
   void Render(int left, int bottom, int width, int height);
 
  private:
-  void RenderScene(int width, int height);
+  void DrawScene(int width, int height);
   void SetupRenderingState();
   TRenderContextInfo FrameContext(int width, int height);
 

@@ -47,7 +47,7 @@ void RenderLayout(TFlagScene& flag, TGLSceneBuffer& buffer, const TMonitorLayout
   }
   glViewport(0, 0, whole.width, whole.height);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const TMonitorPicture& picture : layout.pictures) {
     const TBounds& part = picture.bounds;
     flag.Camera.SetFocalLength(picture.focalLength);

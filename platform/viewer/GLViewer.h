@@ -27,7 +27,8 @@ class TViewerContent {
   // Draws one whole frame, width x height pixels; the viewer swaps it in afterwards.
   virtual void RenderFrame(int width, int height) = 0;
   // Draws one whole frame into viewport only, the index-th of the viewer's parts (SetParts),
-  // clearing nothing outside it; the viewer swaps in all parts together.
+  // clearing nothing outside it; the viewer swaps in all parts together. Before the first part the
+  // viewer clears the whole window: colour to opaque black, and depth.
   virtual void RenderViewport(int index, const TViewport& viewport) = 0;
   // Advances the content by one step; a frame is drawn after each.
   virtual void StepFrame() = 0;

@@ -18,7 +18,7 @@ void RenderParts(TViewerContent& content, int width, int height, const std::vect
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (std::size_t k = 0; k < parts.size(); ++k) content.RenderViewport(static_cast<int>(k), ViewportOf(parts[k], height));
 }
 

@@ -7,8 +7,8 @@
 #include "platform/app/Control.h"
 #include "platform/viewer/GLViewer.h"
 
-// The content over the whole width x height window when there are no parts; else the window
-// cleared black, then the content once into each part.
+// The content over the whole width x height window when there are no parts; else the window's
+// colour cleared black and its depth cleared, once for all parts, then the content into each part.
 void RenderParts(TViewerContent& content, int width, int height, const std::vector<TBounds>& parts);
 
 // draw(width, height) once for the whole window when there are no parts, else once for each part
