@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "mesh/MeshErrors.h"
 #include "mesh/ModelFile.h"
@@ -36,10 +37,13 @@ void RegisterMeshFormat(const std::string& extension, const std::string& descrip
 
 const std::vector<TVectorFileFormat>& MeshFormats() { return Registry(); }
 
-// A dot inside a folder name ("/home/me/art.old/stripe") does not start an extension.
+// A dot inside a folder name ("/home/me/art.old/stripe", "D:\\art.old\\stripe") does not start an
+// extension. A backslash separates folders only where the system says so: on Linux it is a
+// character of a file name.
 std::string MeshFileExtension(const std::string& fileName) {
+  const bool backslashSeparates = std::filesystem::path::preferred_separator == '\\';
   const std::size_t dot = fileName.find_last_of('.');
-  const std::size_t slash = fileName.find_last_of('/');
+  const std::size_t slash = fileName.find_last_of(backslashSeparates ? "/\\" : "/");
   if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) return {};
   return fileName.substr(dot + 1);
 }

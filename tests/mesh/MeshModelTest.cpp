@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -44,6 +45,12 @@ TEST(MeshFormatRegistry, FindsTheNewestEntryForTheExtensionInAnyCase) {
   EXPECT_EQ(second, FindMeshFormat("/a/b.c/model.TWICEMESH"));
   EXPECT_EQ("twicemesh", MeshFormats().back().Extension);
   EXPECT_EQ(CreateVectorFile<TestVectorFile>, FindMeshFormat("x.TestMesh"));
+}
+
+TEST(MeshFormatRegistry, ABackslashEndsAFolderNameWhereTheSystemSeparatesWithIt) {
+  const bool backslashSeparates = std::filesystem::path::preferred_separator == '\\';
+  EXPECT_EQ(backslashSeparates ? "" : "old\\star", MeshFileExtension("D:\\models.old\\star"));
+  EXPECT_EQ("3ds", MeshFileExtension("D:\\models.old\\star.3ds"));
 }
 
 TEST(MeshFormatRegistry, UnknownExtensionsNameTheExtensionAsWritten) {
