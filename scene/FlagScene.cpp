@@ -199,11 +199,10 @@ void NamingTheFile(const std::string& path, Load load) {
 void TFlagScene::AddFlag(const std::string& modelFolder) {
   const std::string starPath = PathInFolder(modelFolder, kStarModelFile);
   NamingTheFile(starPath, [&] {
-    TModelFileBytes starModel(starPath);
     for (int c = 0; c <= 5; ++c) {
-      for (int r = 2; r <= 6; ++r) AddStar(starModel, c, r);
+      for (int r = 2; r <= 6; ++r) AddStar(starPath, c, r);
       if (c < 5)
-        for (long double r = 2.5L; r <= 5.5L; r += 1) AddStar(starModel, c + 0.5L, r);
+        for (long double r = 2.5L; r <= 5.5L; r += 1) AddStar(starPath, c + 0.5L, r);
     }
   });
   double y = 5.0;
@@ -213,9 +212,9 @@ void TFlagScene::AddFlag(const std::string& modelFolder) {
   }
 }
 
-void TFlagScene::AddStar(TModelFileBytes& starModel, long double column, long double row) {
+void TFlagScene::AddStar(const std::string& starPath, long double column, long double row) {
   auto& star = STARS.AddNewChild<TGLFreeForm>();
-  star.LoadMeshFile(starModel.Path());
+  star.LoadMeshFile(starPath);
   UseLibraryMaterial(star, GLMaterialLibrary1, "Gold_Gold");
   star.SetPosition({static_cast<float>(column * 1.1L), static_cast<float>(row / 1.2L), 0});
   TAffineVector scale = star.Scale();

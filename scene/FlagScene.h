@@ -18,7 +18,6 @@
 #include "glscene/GLMaterial.h"
 #include "glscene/GLScene.h"
 #include "glscene/GLSceneBuffer.h"
-#include "scene/ModelFileBytes.h"
 #include "sky/GLEarthSkyDome.h"
 #include "text/GLHUDText.h"
 #include "text/GLSpaceText.h"
@@ -77,7 +76,7 @@ class TFlagScene {
   void AddFlag(const std::string& modelFolder);
   // One star from starModel at (column * 1.1, row / 1.2, 0), scale 0.28, rolled 90 then
   // pitched 90.
-  void AddStar(TModelFileBytes& starModel, long double column, long double row);
+  void AddStar(const std::string& starPath, long double column, long double row);
   // The user's UTF-8 text, trimmed, at most its first kMaxShownTextCharacters characters, after ten
   // spaces.
   void ShowUserText(const std::string& storedText);
