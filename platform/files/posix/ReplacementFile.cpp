@@ -58,6 +58,13 @@ std::string LinkTarget(const std::string& path, struct stat& info) {
   return resolved.get();
 }
 
+// Pipes and devices are named for what they are, so that the user sees why nothing was written.
+std::string NotAFile(mode_t mode) {
+  if (S_ISFIFO(mode)) return "is a pipe, not a file; it was left alone";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file; it was left alone";
+  return "is not a regular file; it was left alone";
+}
+
 // The lstat before any open is what keeps a FIFO or a device from ever being opened.
 TargetFile CheckedTarget(const std::string& path) {
   if (NameOf(path).empty()) throw EReplaceFileError(path, "names a folder, not a file");
@@ -67,7 +74,7 @@ TargetFile CheckedTarget(const std::string& path) {
     return {path, false, 0, 0, 0};
   }
   const std::string target = S_ISLNK(info.st_mode) ? LinkTarget(path, info) : path;
-  if (!S_ISREG(info.st_mode)) throw EReplaceFileError(path, "is not a regular file; it was left alone");
+  if (!S_ISREG(info.st_mode)) throw EReplaceFileError(path, NotAFile(info.st_mode));
   if (ReadOnlyForUs(info, target)) throw EReplaceFileError(path, "is read-only; it was left alone");
   return {target, true, static_cast<unsigned>(info.st_mode & 07777), info.st_uid, info.st_gid};
 }

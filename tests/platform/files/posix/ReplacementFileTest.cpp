@@ -74,12 +74,12 @@ TEST_F(ReplacementFileTest, TargetsThatAreNotOurRegularFilesAreRefusedUntouched)
     return lchown((path + "-target").c_str(), kAnotherUser, kAnotherUser) == 0;
   };
   const Case cases[] = {
-      {"fifo", fifo, "is not a regular file"},
-      {"device like /dev/full", device, "is not a regular file"},
+      {"fifo", fifo, "is a pipe, not a file; it was left alone"},
+      {"device like /dev/full", device, "is a device, not a file; it was left alone"},
       {"folder", [](const std::string& path) { return fs::create_directory(path); }, "is not a regular file"},
       {"link to a fifo",
        [&](const std::string& path) { return fifo(path + "-target") && (fs::create_symlink(path + "-target", path), true); },
-       "is not a regular file"},
+       "is a pipe, not a file; it was left alone"},
       {"dangling link", [](const std::string& path) { fs::create_symlink(path + "-nowhere", path); return true; },
        "is a link to no file that can be written"},
       {"link to another user's file", foreign, "a file of another user"},
