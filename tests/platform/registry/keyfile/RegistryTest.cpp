@@ -205,15 +205,18 @@ TEST_F(RegistryFile, ASaveKeepsEveryByteButTheValueItChanges) {
 TEST_F(RegistryFile, AValueTheFileCannotHoldIsRefusedWithTheReasonNeverShortened) {
   using namespace std::string_literals;
   const std::string before = "[Software\\Drennick]\nText=old\n";
-  const std::pair<std::string, const char*> cases[] = {
+  const struct {
+    std::string value;
+    const char* what;
+  } cases[] = {
       {"cut\0here"s, "its NUL byte"},
       {"\fform feed"s, "its leading form feed or vertical tab"},
   };
-  for (const auto& [value, what] : cases) {
+  for (const auto& c : cases) {
     WriteFile(before);
     TRegistry registry = OpenedAt("Software\\Drennick");
-    EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", value); }),
-              std::string("Failed to set data for 'Text': a settings file cannot hold ") + what);
+    EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", c.value); }),
+              std::string("Failed to set data for 'Text': a settings file cannot hold ") + c.what);
     EXPECT_EQ(FileText(), before);
   }
 }
