@@ -136,10 +136,11 @@ TEST_F(RegistryKey, AFailedWriteSaysWhichKeyAndWhatTheSystemSaid) {
       {"key deleted while open", [&] { ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_CURRENT_USER, WideRoot().c_str())); },
        "x"},
       {"text that is not UTF-8", [] {}, "\xff\xfe"},
+      // Reading, and deleting (for the clean-up); never setting a value.
       {"key that everyone may only read",
        [&] {
          PSECURITY_DESCRIPTOR readOnly = nullptr;
-         ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KR;;;WD)", SDDL_REVISION_1,
+         ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KRSD;;;WD)", SDDL_REVISION_1,
                                                                           &readOnly, nullptr));
          HKEY handle = nullptr;
          ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, WRITE_DAC, &handle));
