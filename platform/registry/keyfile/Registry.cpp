@@ -61,7 +61,9 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     // leaves the file as it is, and the write makes the key.
     const bool readOnly = store.state == registry_store::LoadState::Corrupt;
     if (const registry_store::Failure failure = readOnly ? std::nullopt : registry_store::Save(store, storePath_)) {
-      std::fprintf(stderr, "velmora: cannot save the settings: %s\n", failure->c_str());
+      // A store without a home or that cannot be read was said once already.
+      const bool saidBefore = storePath_.empty() || store.state == registry_store::LoadState::Unreadable;
+      if (!saidBefore) std::fprintf(stderr, "velmora: cannot save the settings: %s\n", failure->c_str());
       openFailure_ = *failure;
       return false;
     }
