@@ -17,5 +17,5 @@ std::string TrimText(const std::string& text);
 std::string ReadUserText();
 
 // Stores text, trimmed, as the string value. Throws ERegistryException
-// "Failed to set data for 'Text'" when the store cannot be written.
+// "Failed to set data for 'Text': <reason>" when the store cannot be written.
 void WriteUserText(const std::string& text);

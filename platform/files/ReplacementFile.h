@@ -10,11 +10,14 @@
 //   belongs to another user;
 // - it is read-only for us (its owner's write bit is off when it is ours): the user meant it to
 //   stay as it is.
-// An existing target's permission bits carry over to the new file; a new target gets the mode
-// asked for, less the process's umask.
+// An existing target's permission bits carry over to the new file, and so do its owner and group
+// where the process may give them (as root); a new target gets the mode asked for, less the
+// process's umask.
 //
 // The temporary is named "<target name>.velmora-tmp-XXXXXX" and locked while it is written; one
 // that no writer holds (its writer was killed) is removed on the next write of the same target.
+// Where the system has termination signals, one that would end the process while a temporary
+// exists removes the temporary first.
 #include <cstdio>
 #include <stdexcept>
 #include <string>

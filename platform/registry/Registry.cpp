@@ -17,9 +17,13 @@ namespace registry_errors {
 
 void ThrowInvalidType(const std::string& name) { throw ERegistryException("Invalid data type for '" + name + "'"); }
 
-void ThrowFailedToSet(const std::string& name) { throw ERegistryException("Failed to set data for '" + name + "'"); }
+void ThrowFailedToSet(const std::string& name, const std::string& reason) {
+  throw ERegistryException("Failed to set data for '" + name + "': " + reason);
+}
 
 }  // namespace registry_errors
+
+std::string TRegistry::WhyNoKey() const { return openFailure_.empty() ? "no key is open" : openFailure_; }
 
 std::string TRegistry::ReadString(const std::string& name) const {
   return Typed<std::string>(StoredValue(name), name);

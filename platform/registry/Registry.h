@@ -50,7 +50,10 @@ class TRegistry {
   // is missing and not created, or could not be saved.
   bool OpenKey(const std::string& key, bool canCreate);
   // The key stays open until closed or another is opened.
-  void CloseKey() { currentKey_.reset(); }
+  void CloseKey() {
+    currentKey_.reset();
+    openFailure_.clear();
+  }
   bool HasCurrentKey() const { return currentKey_.has_value(); }
 
   // False without an open key.
@@ -59,18 +62,22 @@ class TRegistry {
   // another type (or there is no open key).
   std::string ReadString(const std::string& name) const;
   std::int32_t ReadInteger(const std::string& name) const;
-  // Throw ERegistryException "Failed to set data for '<name>'" when there is no open key or the
-  // store cannot be written.
+  // Throw ERegistryException "Failed to set data for '<name>': <reason>" when there is no open key
+  // (the reason: why the last OpenKey failed) or the store cannot be written (what the store
+  // reported: the file or key and the system's words).
   void WriteString(const std::string& name, const std::string& value);
   void WriteInteger(const std::string& name, std::int32_t value);
 
  private:
   // What a backend provides besides opening keys: the value, or none when it is missing or of a
   // type this program neither reads nor writes (or there is no open key); and storing one, which
-  // throws "Failed to set data for '<name>'" when it cannot.
+  // throws "Failed to set data for '<name>': <reason>" when it cannot.
   std::optional<TRegistryValue> StoredValue(const std::string& name) const;
   void StoreValue(const std::string& name, const TRegistryValue& value);
+  // The reason a write without an open key fails.
+  std::string WhyNoKey() const;
 
   std::string storePath_;
   std::optional<std::string> currentKey_;
+  std::string openFailure_;  // why the last OpenKey failed; empty when it succeeded
 };

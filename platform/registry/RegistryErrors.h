@@ -5,6 +5,7 @@
 namespace registry_errors {
 
 [[noreturn]] void ThrowInvalidType(const std::string& name);
-[[noreturn]] void ThrowFailedToSet(const std::string& name);
+// reason: what the store reported, with the file or key it concerns.
+[[noreturn]] void ThrowFailedToSet(const std::string& name, const std::string& reason);
 
 }  // namespace registry_errors

@@ -117,12 +117,29 @@ TEST_F(HostedRuns, EachTerminationSignalEndsTheRunCleanlyWithinASecond) {
   }
 }
 
+// At least bytes of UTF-8 text that cycles through every printable Windows-1252 letter and sign
+// but the backslash (a key file's escape), so that the drawn part asks for as many glyphs as a
+// text can.
+std::string EveryGlyphText(std::size_t bytes) {
+  std::string cycle;
+  for (char c = '!'; c <= '~'; ++c) {
+    if (c != '\\') cycle += c;
+  }
+  for (unsigned code = 0xA1; code <= 0xFF; ++code) {
+    cycle += static_cast<char>(0xC0 | code >> 6);
+    cycle += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  std::string text;
+  while (text.size() < bytes) text += cycle;
+  return text;
+}
+
 // A stop request is honoured within a second whatever the run is doing: building its scene,
 // making its GL context, drawing its first frames, with the stored text at its longest.
 TEST_F(HostedRuns, AStopRequestAtAnyMomentOfTheStartEndsTheRunWithinASecond) {
   constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
   constexpr int kRunsPerText = 25;
-  const std::string longText(1 << 20, 'w');
+  const std::string longText = EveryGlyphText(1 << 20);
   std::mt19937 random(26);
   std::uniform_int_distribution<int> moment(0, 2000);
   const Host host = MakeHost(160, 120);
@@ -143,10 +160,10 @@ TEST_F(HostedRuns, AStopRequestAtAnyMomentOfTheStartEndsTheRunWithinASecond) {
       EXPECT_TRUE(status == 0 || status == 128 + signal)
           << strsignal(signal) << " after " << delayMs << " ms: status " << status.value_or(-1) << "\n" << saver.Log();
       EXPECT_LE(seconds, 1.0) << strsignal(signal) << " after " << delayMs << " ms took " << seconds << " s"
-                              << (storedLongText ? " with a 1 MB stored text" : "");
+                              << (storedLongText ? " with a 1 MB stored text of every glyph" : "");
     }
     std::printf("%d stop requests %s: the slowest ended its run in %.2f s\n", kRunsPerText,
-                storedLongText ? "with a 1 MB stored text" : "with no stored text", slowest);
+                storedLongText ? "with a 1 MB stored text of every glyph" : "with no stored text", slowest);
   }
 }
 

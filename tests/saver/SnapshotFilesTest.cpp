@@ -75,25 +75,27 @@ TEST_F(SnapshotFiles, ATargetThatIsNotARegularFileIsRefusedAndLeftAsItWas) {
     const char* name;
     std::function<void(const std::string& path)> make;
     bool (*stillThere)(const std::string& path);
+    const char* said;
   };
   const Case cases[] = {
       {"fifo", [](const std::string& path) { mkfifo(path.c_str(), 0600); },
-       [](const std::string& path) { return fs::is_fifo(path); }},
+       [](const std::string& path) { return fs::is_fifo(path); }, "is a pipe, not a file; it was left alone"},
       {"folder", [](const std::string& path) { fs::create_directory(path); },
-       [](const std::string& path) { return fs::is_directory(path); }},
+       [](const std::string& path) { return fs::is_directory(path); }, "is not a regular file; it was left alone"},
       {"link to a fifo",
        [](const std::string& path) {
          mkfifo((path + "-target").c_str(), 0600);
          fs::create_symlink(path + "-target", path);
        },
-       [](const std::string& path) { return fs::is_symlink(path) && fs::is_fifo(path); }},
+       [](const std::string& path) { return fs::is_symlink(path) && fs::is_fifo(path); },
+       "is a pipe, not a file; it was left alone"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string target = Path(c.name);
     c.make(target);
     EXPECT_EQ(Snapshot(target), 1) << log_;
-    EXPECT_NE(log_.find(target + ": is not a regular file; it was left alone"), std::string::npos) << log_;
+    EXPECT_NE(log_.find(target + ": " + c.said), std::string::npos) << log_;
     EXPECT_TRUE(c.stillThere(target));
   }
 }

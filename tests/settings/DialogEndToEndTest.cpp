@@ -251,7 +251,8 @@ TEST_F(Dialog, AFailedSaveIsReportedAndTheDialogStaysOpen) {
   ClickIn(dialog, kSaveX, kSaveY);
   const unsigned long message = WaitForWindow("Velmora", 5);
   EXPECT_NE(message, 0u);
-  EXPECT_NE(saver->Log().find("Failed to set data for 'Text'"), std::string::npos) << saver->Log();
+  const std::string said = "Failed to set data for 'Text': " + SettingsFile() + ": is not a regular file";
+  EXPECT_NE(saver->Log().find(said), std::string::npos) << saver->Log();
   if (message != 0) {
     MovePointerInto(message, 20, 20);
     Keys("Return");

@@ -3,8 +3,10 @@
 // program, the password change.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -213,6 +215,47 @@ TEST_F(WineRunModes, PreviewFillsTheHostWindowAndEndsWhenItIsDestroyed) {
   ASSERT_TRUE(Eventually([&] { return host.Log().find("destroyed") != std::string::npos; })) << host.Log();
   EXPECT_EQ(saver.WaitExit(10), 0) << saver.Log();
   EXPECT_TRUE(host.Running()) << "the host program ended, not only its window";
+}
+
+// Links, pipes and devices made on the Linux side, where Wine's drive Z: shows them: a Unix link
+// has no reparse point for Windows to see, and a pipe's or device's attributes cannot be read by
+// name, yet the snapshot treats them as it does on Linux.
+TEST_F(WineRunModes, ASnapshotWritesThroughALinkAndNamesAPipeOrADevice) {
+  std::filesystem::create_directory(Dir() + "/real");
+  std::ofstream(Dir() + "/real/still.png") << "old";
+  std::filesystem::create_symlink("real/still.png", Dir() + "/link.png");
+  std::filesystem::create_symlink(Dir() + "/link.png", Dir() + "/link-to-link.png");
+  ASSERT_EQ(mkfifo((Dir() + "/pipe.png").c_str(), 0644), 0);
+  struct Case {
+    std::string target;
+    int status;
+    const char* said;  // on stderr; nullptr: a picture written through the links
+  };
+  const Case cases[] = {
+      {Dir() + "/link.png", 0, nullptr},
+      {Dir() + "/link-to-link.png", 0, nullptr},
+      {Dir() + "/pipe.png", 1, "pipe.png: is a pipe, not a file; it was left alone"},
+      {"/dev/null", 1, "null: is a device, not a file; it was left alone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::filesystem::remove(Dir() + "/real/still.png");
+    std::ofstream(Dir() + "/real/still.png") << "old";
+    auto& snapshot = StartScr({"--snapshot", wine_e2e::WindowsPath(c.target), "--size", "160x90"});
+    EXPECT_EQ(snapshot.WaitExit(60), c.status) << snapshot.Log();
+    if (c.said != nullptr) {
+      EXPECT_NE(snapshot.Log().find(c.said), std::string::npos) << snapshot.Log();
+    } else {
+      std::string head(8, '\0');
+      std::ifstream(Dir() + "/real/still.png", std::ios::binary).read(head.data(), 8);
+      EXPECT_EQ(head, "\x89PNG\r\n\x1a\n") << "the link's target holds the picture";
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(Dir() + "/link.png"));
+  EXPECT_TRUE(std::filesystem::is_symlink(Dir() + "/link-to-link.png"));
+  EXPECT_TRUE(std::filesystem::is_fifo(Dir() + "/pipe.png"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir() + "/real"), {}), 1)
+      << "no temporary beside the link's target";
 }
 
 TEST_F(WineRunModes, PasswordChangeEndsWithoutAWindow) {

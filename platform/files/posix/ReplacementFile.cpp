@@ -14,6 +14,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/files/posix/TemporaryCleanup.h"
+
 namespace {
 
 constexpr std::size_t kSuffixLength = 6;
@@ -35,6 +37,8 @@ struct TargetFile {
   std::string path;
   bool exists = false;
   unsigned permissions = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
 };
 
 bool ReadOnlyForUs(const struct stat& info, const std::string& path) {
@@ -54,18 +58,25 @@ std::string LinkTarget(const std::string& path, struct stat& info) {
   return resolved.get();
 }
 
+// Pipes and devices are named for what they are, so that the user sees why nothing was written.
+std::string NotAFile(mode_t mode) {
+  if (S_ISFIFO(mode)) return "is a pipe, not a file; it was left alone";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file; it was left alone";
+  return "is not a regular file; it was left alone";
+}
+
 // The lstat before any open is what keeps a FIFO or a device from ever being opened.
 TargetFile CheckedTarget(const std::string& path) {
   if (NameOf(path).empty()) throw EReplaceFileError(path, "names a folder, not a file");
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0) {
     if (errno != ENOENT) throw EReplaceFileError(path, SystemProblem("cannot be examined"));
-    return {path, false, 0};
+    return {path, false, 0, 0, 0};
   }
   const std::string target = S_ISLNK(info.st_mode) ? LinkTarget(path, info) : path;
-  if (!S_ISREG(info.st_mode)) throw EReplaceFileError(path, "is not a regular file; it was left alone");
+  if (!S_ISREG(info.st_mode)) throw EReplaceFileError(path, NotAFile(info.st_mode));
   if (ReadOnlyForUs(info, target)) throw EReplaceFileError(path, "is read-only; it was left alone");
-  return {target, true, static_cast<unsigned>(info.st_mode & 07777)};
+  return {target, true, static_cast<unsigned>(info.st_mode & 07777), info.st_uid, info.st_gid};
 }
 
 bool IsTemporaryName(const std::string& name, const std::string& prefix) {
@@ -118,20 +129,38 @@ std::string RandomSuffix() {
 }
 
 // A cleaner may take a fresh temporary's lock before its writer does and remove it; the writer
-// then sees the lock taken or the file unlinked and makes another.
+// then sees the lock taken or the file unlinked and makes another. The name is registered for
+// removal by a termination signal before the file exists, and stays registered while it does.
 int CreateLockedTemporary(const std::string& target, unsigned mode, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = target + ReplacementFile::kTemporaryMark + RandomSuffix();
+    temporary_cleanup::Register(name);
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return -1;
-    struct stat info {};
-    const bool lockTaken = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (!lockTaken && fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
-    close(fd);
+    const int openError = errno;
+    if (fd >= 0) {
+      struct stat info {};
+      const bool lockTaken = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+      if (!lockTaken && fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+      close(fd);
+    }
+    temporary_cleanup::Forget(name);
+    if (fd < 0 && openError != EEXIST) {
+      errno = openError;
+      return -1;
+    }
   }
   errno = EEXIST;
   return -1;
+}
+
+// The replaced file's owner and group stay when the process may give them (as root); otherwise
+// the new file is the writer's, as any new file is. The permission bits come after the owner: a
+// change of owner clears the set-user-ID bits.
+bool TakeOverOwnerAndMode(int fd, const TargetFile& target) {
+  if (target.owner != geteuid() || target.group != getegid()) {
+    [[maybe_unused]] const int given = fchown(fd, target.owner, target.group);
+  }
+  return fchmod(fd, target.permissions) == 0;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -153,7 +182,7 @@ ReplacementFile::ReplacementFile(const std::string& path, unsigned newFileMode) 
     throw EReplaceFileError(path, SystemProblem("cannot make a new file in " + FolderOf(target_)));
   }
   file_ = fdopen(fd, "wb");
-  if (file_ == nullptr || (target.exists && fchmod(fd, target.permissions) != 0)) {
+  if (file_ == nullptr || (target.exists && !TakeOverOwnerAndMode(fd, target))) {
     const std::string problem = SystemProblem("cannot prepare a new file in " + FolderOf(target_));
     if (file_ == nullptr) close(fd);
     Discard();
@@ -164,7 +193,10 @@ ReplacementFile::ReplacementFile(const std::string& path, unsigned newFileMode) 
 ReplacementFile::~ReplacementFile() { Discard(); }
 
 void ReplacementFile::Discard() {
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  if (!temporary_.empty()) {
+    unlink(temporary_.c_str());
+    temporary_cleanup::Forget(temporary_);
+  }
   temporary_.clear();
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
@@ -179,6 +211,7 @@ void ReplacementFile::Commit() {
   if (rename(temporary_.c_str(), target_.c_str()) != 0) {
     throw EReplaceFileError(path_, SystemProblem("cannot be replaced; it was left as it was"));
   }
+  temporary_cleanup::Forget(temporary_);
   temporary_.clear();
   std::fclose(file_);
   file_ = nullptr;

@@ -70,36 +70,54 @@ struct TargetFile {
   bool exists = false;
 };
 
-// Where a link leads; the final path comes back with the "\\?\" prefix of long paths.
-std::string FinalPath(HANDLE file, const std::string& path) {
+// The file's own path, wherever links lead: a link made outside Windows (under Wine, a Unix link)
+// shows no reparse point, so the final path is asked of every target. It comes back in the long
+// form ("\\?\C:\...", "\\?\UNC\server\share\..."), which is given back as it is usually written.
+// A file whose final path cannot be had is taken as named, unless it is a link.
+std::string FinalPath(HANDLE file, const std::string& path, bool isLink) {
   char buffer[MAX_PATH * 2] = {};
   const DWORD length = GetFinalPathNameByHandleA(file, buffer, sizeof buffer, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  if (length == 0 || length >= sizeof buffer) throw EReplaceFileError(path, SystemProblem("is a link that cannot be followed"));
+  if (length == 0 || length >= sizeof buffer) {
+    if (isLink) throw EReplaceFileError(path, SystemProblem("is a link that cannot be followed"));
+    return path;
+  }
   const std::string final(buffer, length);
+  if (final.rfind("\\\\?\\UNC\\", 0) == 0) return "\\" + final.substr(7);
   return final.rfind("\\\\?\\", 0) == 0 ? final.substr(4) : final;
 }
 
-// Opened only to look (no read or write access), which even a device allows without effect.
+// Pipes and devices are named for what they are, so that the user sees why nothing was written.
+void RefuseAllButDiskFiles(HANDLE file, const std::string& path) {
+  switch (GetFileType(file)) {
+    case FILE_TYPE_DISK: return;
+    case FILE_TYPE_PIPE: throw EReplaceFileError(path, "is a pipe, not a file; it was left alone");
+    case FILE_TYPE_CHAR: throw EReplaceFileError(path, "is a device, not a file; it was left alone");
+    default: throw EReplaceFileError(path, "is not a regular file; it was left alone");
+  }
+}
+
+// Opened only to look (no read or write access), which even a pipe or a device allows without
+// effect or wait; their attributes cannot be read by name (Wine answers "Invalid parameter").
 TargetFile CheckedTarget(const std::string& path) {
   if (NameOf(path).empty()) throw EReplaceFileError(path, "names a folder, not a file");
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {path, false};
-    throw EReplaceFileError(path, SystemProblem("cannot be examined"));
-  }
   const Handle file(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (file.Get() == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {path, false};
+    throw EReplaceFileError(path, "cannot be examined (" + Reason(error) + ")");
+  }
+  RefuseAllButDiskFiles(file.Get(), path);
   BY_HANDLE_FILE_INFORMATION information{};
-  if (file.Get() == INVALID_HANDLE_VALUE || GetFileType(file.Get()) != FILE_TYPE_DISK ||
-      !GetFileInformationByHandle(file.Get(), &information) ||
+  if (!GetFileInformationByHandle(file.Get(), &information) ||
       (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     throw EReplaceFileError(path, "is not a regular file; it was left alone");
   }
   if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
     throw EReplaceFileError(path, "is read-only; it was left alone");
-  const bool isLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  return {isLink ? FinalPath(file.Get(), path) : path, true};
+  const DWORD named = GetFileAttributesA(path.c_str());  // the link's own, where it is one
+  const bool isLink = named != INVALID_FILE_ATTRIBUTES && (named & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  return {FinalPath(file.Get(), path, isLink), true};
 }
 
 bool IsTemporaryName(const std::string& name, const std::string& prefix) {

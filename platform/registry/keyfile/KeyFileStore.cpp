@@ -49,18 +49,16 @@ bool MakeFolder(const std::string& folder) {
 // Keeps a file that does not parse under a name of its own, so the user can still recover it. A
 // second name is made (the new file then takes the first one's place), and a name already taken,
 // by a copy from the same second or any other file, is never replaced.
-bool MoveAside(const std::string& path) {
+Failure MoveAside(const std::string& path) {
   const std::string stem = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
   for (int copy = 1;; ++copy) {
     const std::string aside = copy == 1 ? stem : stem + "-" + std::to_string(copy);
     if (link(path.c_str(), aside.c_str()) == 0) {
       std::fprintf(stderr, "velmora: moved the settings file that does not parse to %s\n", aside.c_str());
-      return true;
+      return std::nullopt;
     }
     if (errno != EEXIST) {
-      std::fprintf(stderr, "velmora: cannot save the settings: %s\n",
-                   SystemProblem("the settings file that does not parse cannot be kept as " + aside).c_str());
-      return false;
+      return path + ": " + SystemProblem("does not parse and cannot be kept as " + aside);
     }
   }
 }
@@ -166,10 +164,13 @@ void KeyFileDeleter::operator()(_GKeyFile* file) const { g_key_file_free(file); 
 
 // Editors on some systems begin a UTF-8 file with a byte-order mark; it says nothing here.
 LoadedStore Load(const std::string& path) {
-  LoadedStore store{KeyFilePtr(g_key_file_new()), LoadState::Absent, {}};
+  LoadedStore store{KeyFilePtr(g_key_file_new()), LoadState::Absent, {}, {}};
   StoreFile file = ReadStoreFile(path);
   store.state = file.state;
-  if (file.state == LoadState::Unreadable) WarnOnce(path, file.problem + "; using the defaults");
+  if (file.state == LoadState::Unreadable) {
+    WarnOnce(path, file.problem + "; using the defaults");
+    store.problem = std::move(file.problem);
+  }
   if (file.state != LoadState::Loaded) return store;
   std::string_view text = file.bytes;
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
@@ -189,21 +190,22 @@ LoadedStore Load(const std::string& path) {
 
 // The file that does not parse is moved aside only once the new one is ready to take its place,
 // and beside a link's target, so the link itself stays.
-bool Save(const LoadedStore& store, const std::string& path) {
-  if (store.state == LoadState::Unreadable || path.empty()) return false;
-  if (!MakeFolder(Folder(path))) return false;
-  bool saved = false;
+Failure Save(const LoadedStore& store, const std::string& path) {
+  if (path.empty()) return "there is no home folder to keep the settings in";
+  if (store.state == LoadState::Unreadable) return path + ": " + store.problem;
+  const std::string folder = Folder(path);
+  if (!MakeFolder(folder)) return folder + ": " + SystemProblem("cannot be made");
   try {
     ReplacementFile file(path, 0600);
     std::fwrite(store.text.data(), 1, store.text.size(), file.Get());
-    if (store.state != LoadState::Corrupt || MoveAside(file.Target())) {
-      file.Commit();
-      saved = true;
+    if (store.state == LoadState::Corrupt) {
+      if (Failure kept = MoveAside(file.Target())) return kept;
     }
+    file.Commit();
   } catch (const EReplaceFileError& error) {
-    std::fprintf(stderr, "velmora: cannot save the settings: %s\n", error.what());
+    return error.what();
   }
-  return saved;
+  return std::nullopt;
 }
 
 bool HasGroup(const LoadedStore& store, const std::string& group) {
@@ -231,22 +233,19 @@ bool HasKey(const LoadedStore& store, const std::string& group, const std::strin
   return g_key_file_has_key(store.file.get(), group.c_str(), key.c_str(), nullptr);
 }
 
-bool SetString(LoadedStore& store, const std::string& group, const std::string& key, const std::string& value) {
+Failure SetString(LoadedStore& store, const std::string& group, const std::string& key, const std::string& value) {
   const std::optional<std::string> spelled = key_file_text::Escaped(value);
   if (!spelled) {
-    std::fprintf(stderr, "velmora: cannot save %s: a settings file cannot hold its %s\n", key.c_str(),
-                 value.find('\0') != std::string::npos ? "NUL byte" : "leading form feed or vertical tab");
-    return false;
+    return std::string("a settings file cannot hold its ") +
+           (value.find('\0') != std::string::npos ? "NUL byte" : "leading form feed or vertical tab");
   }
   std::string text = key_file_text::WithValue(store.text, group, key, *spelled);
   if (text.size() > kMaxStoreBytes) {
-    std::fprintf(stderr, "velmora: cannot save %s: the settings file would be larger than %zu MB\n", key.c_str(),
-                 kMaxStoreBytes >> 20);
-    return false;
+    return "the settings file would be larger than " + std::to_string(kMaxStoreBytes >> 20) + " MB";
   }
   g_key_file_set_value(store.file.get(), group.c_str(), key.c_str(), spelled->c_str());
   store.text = std::move(text);
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace registry_store

@@ -20,7 +20,13 @@ struct LoadedStore {
   KeyFilePtr file;  // never null: empty unless Loaded
   LoadState state = LoadState::Absent;
   std::string text;  // the file's bytes as read (empty unless Loaded), with the changes made since
+  std::string problem;  // why the file cannot be read (Unreadable only)
 };
+
+// Why a change could not be stored, in words for the user: the file or folder and what the system
+// said ("/home/ann/.config/velmora/registry.ini: is read-only; it was left alone"); none when it
+// was stored.
+using Failure = std::optional<std::string>;
 
 // Reads the file with its comments; a leading UTF-8 byte-order mark is skipped. A link is followed
 // to a file of ours only. Corrupt and Unreadable say so on stderr (quoting at most a short,
@@ -28,9 +34,8 @@ struct LoadedStore {
 LoadedStore Load(const std::string& path);
 // Writes the text atomically as a ReplacementFile (a new file 0600, the folder made 0700), through
 // a link to its target: every byte the changes did not touch stays as it was. A Corrupt file is renamed to "<path>.corrupt-<seconds since epoch>" first, and
-// the message says so; an Unreadable one is never overwritten. False on any failure, with the
-// reason on stderr.
-bool Save(const LoadedStore& store, const std::string& path);
+// the message says so; an Unreadable one is never overwritten.
+Failure Save(const LoadedStore& store, const std::string& path);
 
 bool HasGroup(const LoadedStore& store, const std::string& group);
 // Adds an empty group (no keys) when it is missing.
@@ -39,8 +44,8 @@ void AddGroup(LoadedStore& store, const std::string& group);
 // that starts no escape, come back as they are.
 std::optional<std::string> GetString(const LoadedStore& store, const std::string& group, const std::string& key);
 bool HasKey(const LoadedStore& store, const std::string& group, const std::string& key);
-// False, with the reason on stderr and the store unchanged, for a value the file cannot hold as it
-// is (a NUL byte; more than a settings file may hold): a value is never stored shortened.
-bool SetString(LoadedStore& store, const std::string& group, const std::string& key, const std::string& value);
+// A failure, with the store unchanged, for a value the file cannot hold as it is (a NUL byte;
+// more than a settings file may hold): a value is never stored shortened.
+Failure SetString(LoadedStore& store, const std::string& group, const std::string& key, const std::string& value);
 
 }  // namespace registry_store

@@ -52,12 +52,21 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   CloseKey();
   registry_store::LoadedStore store = registry_store::Load(storePath_);
   if (!registry_store::HasGroup(store, key)) {
-    if (!canCreate) return false;
+    if (!canCreate) {
+      openFailure_ = "the key " + key + " does not exist";
+      return false;
+    }
     registry_store::AddGroup(store, key);
     // Only a write of a value may set a file that does not parse aside; opening a key to read it
     // leaves the file as it is, and the write makes the key.
     const bool readOnly = store.state == registry_store::LoadState::Corrupt;
-    if (!readOnly && !registry_store::Save(store, storePath_)) return false;
+    if (const registry_store::Failure failure = readOnly ? std::nullopt : registry_store::Save(store, storePath_)) {
+      // A store without a home or that cannot be read was said once already.
+      const bool saidBefore = storePath_.empty() || store.state == registry_store::LoadState::Unreadable;
+      if (!saidBefore) std::fprintf(stderr, "velmora: cannot save the settings: %s\n", failure->c_str());
+      openFailure_ = *failure;
+      return false;
+    }
   }
   currentKey_ = key;
   return true;
@@ -77,10 +86,9 @@ bool TRegistry::ValueExists(const std::string& name) const {
 }
 
 void TRegistry::StoreValue(const std::string& name, const TRegistryValue& value) {
-  if (!currentKey_) registry_errors::ThrowFailedToSet(name);
+  if (!currentKey_) registry_errors::ThrowFailedToSet(name, WhyNoKey());
   registry_store::LoadedStore store = registry_store::Load(storePath_);
-  if (!registry_store::SetString(store, *currentKey_, name, registry_value::Encode(value)) ||
-      !registry_store::Save(store, storePath_)) {
-    registry_errors::ThrowFailedToSet(name);
-  }
+  registry_store::Failure failure = registry_store::SetString(store, *currentKey_, name, registry_value::Encode(value));
+  if (!failure) failure = registry_store::Save(store, storePath_);
+  if (failure) registry_errors::ThrowFailedToSet(name, *failure);
 }

@@ -83,7 +83,7 @@ TEST(SmdWriter, SavingToAFileReplacesItWholeAndLeavesOtherThingsAlone) {
     actor.SaveToFile(fifo);
     ADD_FAILURE() << "a FIFO was written";
   } catch (const EFOpenError& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + fifo + "\": is not a regular file; it was left alone");
+    EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + fifo + "\": is a pipe, not a file; it was left alone");
     EXPECT_EQ(error.Place(), fifo);
   }
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));

@@ -68,7 +68,7 @@ TEST_F(UserTextStore, AStoreThatCannotBeWrittenFailsTheSaveAndReadsTheDefault) {
     WriteUserText("x");
     ADD_FAILURE() << "wrote into a folder";
   } catch (const ERegistryException& error) {
-    EXPECT_STREQ(error.what(), "Failed to set data for 'Text'");
+    EXPECT_EQ(error.what(), "Failed to set data for 'Text': " + dir_ + "/velmora/registry.ini: is not a regular file");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/sysmacros.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -72,12 +74,12 @@ TEST_F(ReplacementFileTest, TargetsThatAreNotOurRegularFilesAreRefusedUntouched)
     return lchown((path + "-target").c_str(), kAnotherUser, kAnotherUser) == 0;
   };
   const Case cases[] = {
-      {"fifo", fifo, "is not a regular file"},
-      {"device like /dev/full", device, "is not a regular file"},
+      {"fifo", fifo, "is a pipe, not a file; it was left alone"},
+      {"device like /dev/full", device, "is a device, not a file; it was left alone"},
       {"folder", [](const std::string& path) { return fs::create_directory(path); }, "is not a regular file"},
       {"link to a fifo",
        [&](const std::string& path) { return fifo(path + "-target") && (fs::create_symlink(path + "-target", path), true); },
-       "is not a regular file"},
+       "is a pipe, not a file; it was left alone"},
       {"dangling link", [](const std::string& path) { fs::create_symlink(path + "-nowhere", path); return true; },
        "is a link to no file that can be written"},
       {"link to another user's file", foreign, "a file of another user"},
@@ -178,6 +180,99 @@ TEST_F(ReplacementFileTest, OnlyOurAbandonedTemporariesAreCleanedUp) {
       EXPECT_EQ(Text(Path(name)), "someone's") << name;
     }
   }
+}
+
+// Root may hand a file back to its owner: a snapshot or save by root over a user's file must not
+// leave root's file in its place. The mode is set after the owner, since a change of owner clears
+// the set-user-ID bit.
+TEST_F(ReplacementFileTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user (the mode is kept in ReplacesWhole...)";
+  const unsigned modes[] = {0640, 04755, 02770};
+  for (const unsigned mode : modes) {
+    SCOPED_TRACE(mode);
+    const std::string path = Path("theirs-" + std::to_string(mode));
+    Put(path, "old");
+    ASSERT_EQ(chown(path.c_str(), kAnotherUser, kAnotherUser + 1), 0);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    Replace(path, "new");
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(Text(path), "new");
+    EXPECT_EQ(info.st_uid, kAnotherUser);
+    EXPECT_EQ(info.st_gid, kAnotherUser + 1);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+  }
+}
+
+// How a child that writes ended: the signal that ended it, or 0 when it exited.
+int EndingSignal(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+TEST_F(ReplacementFileTest, ATerminationSignalDuringAWriteRemovesTheTemporaryAndStillEndsTheProcess) {
+  Put(Path("target"), "old");
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ReplacementFile file(Path("target"), 0666);
+      std::fputs("half", file.Get());
+      raise(signal);
+      _exit(0);
+    }
+    EXPECT_EQ(EndingSignal(child), signal);
+    EXPECT_EQ(Names(), std::set<std::string>{"target"});
+    EXPECT_EQ(Text(Path("target")), "old");
+  }
+}
+
+// The clean-up takes the default action's place only while a temporary exists, and never takes
+// the place of a handler the program set.
+TEST_F(ReplacementFileTest, SignalHandlersAreTheProgramsOutsideAWriteAndWhenItSetsThem) {
+  const auto handler = [] {
+    struct sigaction action {};
+    sigaction(SIGTERM, nullptr, &action);
+    return action.sa_handler;
+  };
+  {
+    ReplacementFile file(Path("target"), 0666);
+    EXPECT_NE(handler(), SIG_DFL) << "a write covers its temporary";
+  }
+  EXPECT_EQ(handler(), SIG_DFL) << "after the write, the default again";
+  const auto programs = +[](int) {};
+  signal(SIGTERM, programs);
+  {
+    ReplacementFile file(Path("target"), 0666);
+    EXPECT_EQ(handler(), programs);
+    file.Commit();
+  }
+  EXPECT_EQ(handler(), programs);
+  signal(SIGTERM, SIG_DFL);
+}
+
+// A bounded trial: writers killed at random moments, most of them while a temporary exists.
+TEST_F(ReplacementFileTest, WritersKilledAtRandomMomentsLeaveNoTemporary) {
+  const std::string big(1 << 20, 'x');
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> microseconds(0, 20000);
+  int killed = 0;
+  for (int round = 0; round < 60; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) Replace(Path("target"), big);
+    }
+    usleep(static_cast<useconds_t>(microseconds(random)));
+    kill(child, SIGTERM);
+    killed += EndingSignal(child) == SIGTERM;
+    const std::set<std::string> names = Names();
+    ASSERT_TRUE(names.empty() || names == std::set<std::string>{"target"}) << "round " << round << ": "
+                                                                         << *names.rbegin();
+  }
+  EXPECT_EQ(killed, 60);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(ReplacementFileTest, TargetsThatAreNotOurWritableFilesAreRefusedUntouched
     const char* problem;
   } cases[] = {
       {Path("folder"), "is not a regular file; it was left alone"},
-      {"NUL", "is not a regular file; it was left alone"},
+      {"NUL", "is a device, not a file; it was left alone"},
       {Path("locked.txt"), "is read-only; it was left alone"},
       {Path("folder/"), "names a folder, not a file"},
   };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +24,28 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// What call returns when run in a child process; under root the child first becomes nobody
+// (65534), a user without root's right to write anywhere.
+std::string InChildAsUser(const std::function<std::string()>& call) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)) _exit(3);
+    const std::string result = call();
+    [[maybe_unused]] const ssize_t written = write(pipeFds[1], result.data(), result.size());
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  std::string said;
+  char buffer[256];
+  for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(got));
+  close(pipeFds[0]);
+  waitpid(child, nullptr, 0);
+  return said;
+}
 
 class RegistryFile : public ::testing::Test {
  protected:
@@ -123,7 +147,10 @@ TEST_F(RegistryFile, OpeningWithoutCreatingLeavesNoFile) {
   EXPECT_FALSE(registry.HasCurrentKey());
   EXPECT_FALSE(fs::exists(path_));
   EXPECT_FALSE(registry.ValueExists("Text"));
-  EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", "x"); }), "Failed to set data for 'Text'");
+  EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", "x"); }),
+            "Failed to set data for 'Text': the key Software\\Drennick does not exist");
+  registry.CloseKey();
+  EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", "x"); }), "Failed to set data for 'Text': no key is open");
 }
 
 TEST_F(RegistryFile, CreatingAKeySavesAnEmptyGroup) {
@@ -178,13 +205,18 @@ TEST_F(RegistryFile, ASaveKeepsEveryByteButTheValueItChanges) {
 TEST_F(RegistryFile, AValueTheFileCannotHoldIsRefusedWithTheReasonNeverShortened) {
   using namespace std::string_literals;
   const std::string before = "[Software\\Drennick]\nText=old\n";
-  for (const std::string& value : {"cut\0here"s, "\fform feed"s}) {
+  const struct {
+    std::string value;
+    const char* what;
+  } cases[] = {
+      {"cut\0here"s, "its NUL byte"},
+      {"\fform feed"s, "its leading form feed or vertical tab"},
+  };
+  for (const auto& c : cases) {
     WriteFile(before);
     TRegistry registry = OpenedAt("Software\\Drennick");
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", value); }), "Failed to set data for 'Text'");
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot save Text: a settings file cannot hold"),
-              std::string::npos);
+    EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", c.value); }),
+              std::string("Failed to set data for 'Text': a settings file cannot hold ") + c.what);
     EXPECT_EQ(FileText(), before);
   }
 }
@@ -279,15 +311,18 @@ TEST_F(RegistryFile, AReadOnlyFileOrAnotherUsersFileIsNeverWritten) {
   struct Case {
     const char* name;
     bool (*make)(const std::string& path, const std::string& other);  // false: not possible here
+    const char* reason;
   };
   const Case cases[] = {
-      {"read-only file", [](const std::string& path, const std::string&) { return chmod(path.c_str(), 0400) == 0; }},
+      {"read-only file", [](const std::string& path, const std::string&) { return chmod(path.c_str(), 0400) == 0; },
+       "is read-only; it was left alone"},
       {"link to another user's file",
        [](const std::string& path, const std::string& other) {
          fs::rename(path, other);
          fs::create_symlink(other, path);
          return lchown(other.c_str(), 65534, 65534) == 0;
-       }},
+       },
+       "is a link to a file of another user"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -300,7 +335,8 @@ TEST_F(RegistryFile, AReadOnlyFileOrAnotherUsersFileIsNeverWritten) {
     }
     TRegistry registry(path_);
     registry.OpenKey("Software\\Drennick", true);
-    EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", "mine"); }), "Failed to set data for 'Text'");
+    EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", "mine"); }),
+              "Failed to set data for 'Text': " + path_ + ": " + c.reason);
     EXPECT_EQ(FileText(), content);
     fs::remove(other);
   }
@@ -310,7 +346,8 @@ TEST_F(RegistryFile, AStoreThatCannotBeReadIsNeverOverwritten) {
   fs::create_directories(path_);  // a folder where the file should be
   TRegistry registry(path_);
   EXPECT_FALSE(registry.OpenKey("Software\\Drennick", true));
-  EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", "x"); }), "Failed to set data for 'Text'");
+  EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", "x"); }),
+            "Failed to set data for 'Text': " + path_ + ": is not a regular file");
   EXPECT_TRUE(fs::is_directory(path_));
 }
 
@@ -318,7 +355,53 @@ TEST_F(RegistryFile, AFolderThatCannotBeMadeFailsTheWrite) {
   std::ofstream(dir_ + "/velmora") << "a file in the folder's place";
   TRegistry registry(path_);
   EXPECT_FALSE(registry.OpenKey("K", true));
-  EXPECT_EQ(ErrorText([&] { registry.WriteInteger("N", 1); }), "Failed to set data for 'N'");
+  EXPECT_EQ(ErrorText([&] { registry.WriteInteger("N", 1); }),
+            "Failed to set data for 'N': " + path_ + ": cannot be read (Not a directory)");
+}
+
+// The system's own refusals, met as a user meets them: root writes anywhere, so under root the
+// write runs in a child that has become nobody.
+TEST_F(RegistryFile, AFailedWriteSaysWhichFileAndWhatTheSystemSaid) {
+  struct Case {
+    const char* name;
+    const char* stored;  // the file's text, or nullptr: no file
+    std::size_t valueSize;
+    rlim_t fileSizeLimit;  // as a full disk: writes past it fail
+    std::string reason;
+  };
+  const std::string folder = Folder();
+  const std::string folderRefuses = ": cannot make a new file in " + folder + " (Permission denied)";
+  const Case cases[] = {
+      {"read-only folder, no file yet", nullptr, 1, RLIM_INFINITY, folderRefuses},
+      {"writable file in a read-only folder", "[K]\n", 1, RLIM_INFINITY, folderRefuses},
+      {"a write past the file size limit", "[K]\n", 100000, 1000,
+       ": cannot be written; it was left as it was (File too large)"},
+  };
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    if (c.stored != nullptr) {
+      WriteFile(c.stored);
+      fs::permissions(path_, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    }
+    const bool folderReadOnly = c.fileSizeLimit == RLIM_INFINITY;
+    fs::permissions(folder, folderReadOnly ? fs::perms::all & ~(fs::perms::owner_write | fs::perms::group_write |
+                                                                 fs::perms::others_write)
+                                           : fs::perms::all);
+    const std::string said = InChildAsUser([&] {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      TRegistry registry(path_);
+      registry.OpenKey("K", true);
+      return ErrorText([&] { registry.WriteString("Text", std::string(c.valueSize, 'x')); });
+    });
+    EXPECT_EQ(said, "Failed to set data for 'Text': " + path_ + c.reason);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(Names(folder), c.stored ? std::set<std::string>{"registry.ini"} : std::set<std::string>{});
+  }
 }
 
 TEST_F(RegistryFile, AWriterKilledMidSaveLeavesTheOldOrTheNewText) {

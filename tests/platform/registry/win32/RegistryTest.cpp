@@ -1,8 +1,10 @@
 // The registry wrapper against the real registry, in a key of its own under HKEY_CURRENT_USER.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <sddl.h>
 
 #include <climits>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -114,23 +116,54 @@ TEST_F(RegistryKey, OpeningWithoutCreatingMakesNoKey) {
   EXPECT_FALSE(registry.OpenKey("Software\\Drennick", false));
   EXPECT_FALSE(registry.HasCurrentKey());
   EXPECT_FALSE(registry.ValueExists("Text"));
-  EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", "x"); }), "Failed to set data for 'Text'");
+  const std::string missing = "Failed to set data for 'Text': HKEY_CURRENT_USER\\" + root_ + "\\Software\\Drennick: ";
+  EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", "x"); }).substr(0, missing.size()), missing);
   HKEY key = nullptr;
   EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, (WideRoot() + L"\\Software\\Drennick").c_str(), 0,
                                          KEY_READ, &key));
 }
 
-TEST_F(RegistryKey, AKeyDeletedWhileOpenFailsTheWrite) {
-  TRegistry registry = OpenedAt("K");
-  ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_CURRENT_USER, WideRoot().c_str()));
-  EXPECT_EQ(ErrorText([&] { registry.WriteInteger("N", 1); }), "Failed to set data for 'N'");
-  EXPECT_FALSE(registry.ValueExists("N"));
-}
-
-TEST_F(RegistryKey, TextThatIsNotUtf8IsNotWritten) {
-  TRegistry registry = OpenedAt("K");
-  EXPECT_EQ(ErrorText([&] { registry.WriteString("Text", "\xff\xfe"); }), "Failed to set data for 'Text'");
-  EXPECT_FALSE(registry.ValueExists("Text"));
+// The system's words follow the key; they differ between Windows and Wine, so only their place
+// and shape are checked.
+TEST_F(RegistryKey, AFailedWriteSaysWhichKeyAndWhatTheSystemSaid) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;  // after the key K was opened
+    std::string value;
+  };
+  const std::wstring key = WideRoot() + L"\\K";
+  const Case cases[] = {
+      {"key deleted while open", [&] { ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_CURRENT_USER, WideRoot().c_str())); },
+       "x"},
+      {"text that is not UTF-8", [] {}, "\xff\xfe"},
+      // Reading, and deleting (for the clean-up); never setting a value.
+      {"key that everyone may only read",
+       [&] {
+         PSECURITY_DESCRIPTOR readOnly = nullptr;
+         ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KRSD;;;WD)", SDDL_REVISION_1,
+                                                                          &readOnly, nullptr));
+         HKEY handle = nullptr;
+         ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, WRITE_DAC, &handle));
+         EXPECT_EQ(ERROR_SUCCESS, RegSetKeySecurity(handle, DACL_SECURITY_INFORMATION, readOnly));
+         RegCloseKey(handle);
+         LocalFree(readOnly);
+       },
+       "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRegistry registry = OpenedAt("K");
+    c.prepare();
+    const std::string said = ErrorText([&] { registry.WriteString("Text", c.value); });
+    const std::string place = "Failed to set data for 'Text': HKEY_CURRENT_USER\\" + root_ + "\\K: ";
+    ASSERT_EQ(said.substr(0, place.size()), place) << said;
+    const std::string words = said.substr(place.size());
+    EXPECT_FALSE(words.empty());
+    EXPECT_EQ(words.find_first_of("\r\n"), std::string::npos) << words;
+    EXPECT_NE(words.back(), '.') << words;
+    EXPECT_FALSE(registry.ValueExists("Text"));
+    RegDeleteTreeW(HKEY_CURRENT_USER, WideRoot().c_str());
+  }
 }
 
 TEST(Registry, TheDefaultStoreIsTheCurrentUsersRegistry) {
