@@ -30,9 +30,6 @@ class EReplaceFileError : public std::runtime_error {
   const std::string& Problem() const { return problem_; }
 
  private:
-  // Removes the temporary (ours, still locked) and closes it.
-  void Discard();
-
   std::string path_;
   std::string problem_;
 };
