@@ -29,6 +29,8 @@ class WineSaverTest : public e2e::SaverTest {
   WineSaverTest() = default;
   // On a desktop of these monitors (the Linux harness's Xorg).
   explicit WineSaverTest(std::vector<e2e::Geometry> monitors) : SaverTest(std::move(monitors)) {}
+  // On one screen of that size.
+  explicit WineSaverTest(e2e::ScreenSize screen) : SaverTest(screen) {}
 
   void SetUp() override;
   void TearDown() override;
