@@ -18,14 +18,15 @@ constexpr int kDesignedWidth = 442, kDesignedHeight = 387;
 
 // Where each caption stands at 96 dpi, in client pixels, with nothing else dark inside: the
 // banner's first line (the home page or the program's name) up to the banner's inner edge, the
-// group box's caption, the edit box's caption, and inside the buttons' borders, their captions.
+// start of the group box's caption (the frame's line, dark on Linux, runs on from its end), the
+// edit box's caption, and inside the buttons' borders, their captions.
 struct Caption {
   const char* name;
   e2e::Geometry designed;
 };
 inline constexpr Caption kCaptions[] = {
     {"banner line", {150, 18, 287, 16}},
-    {"Settings", {10, 154, 100, 14}},
+    {"Settings", {10, 154, 40, 14}},
     {"Your 3D text", {13, 176, 180, 17}},
     {"Save", {354, 195, 69, 19}},
     {"Close", {192, 351, 69, 19}},
