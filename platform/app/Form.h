@@ -35,8 +35,7 @@ enum TFormScaling { fsDesignPixels, fsPixelDensity };
 
 class TForm : public TControl {
  public:
-  TForm(int left, int top, int width, int height, const std::string& caption,
-        TFormScaling scaling = fsDesignPixels);
+  TForm(int left, int top, int width, int height, const std::string& caption, TFormScaling scaling = fsDesignPixels);
   ~TForm() override;
 
   // Creates a component owned by this form, after those created before it.

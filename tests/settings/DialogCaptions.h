@@ -25,11 +25,11 @@ struct Caption {
   e2e::Geometry designed;
 };
 inline constexpr Caption kCaptions[] = {
-    {"banner line", {150, 18, 287, 16}},
-    {"Settings", {10, 154, 40, 14}},
-    {"Your 3D text", {13, 176, 180, 17}},
-    {"Save", {354, 195, 69, 19}},
-    {"Close", {192, 351, 69, 19}},
+    {"banner line", {150, 18, 287, 16}},   // the label at (286, 18), to the banner's inner edge
+    {"Settings", {10, 154, 40, 14}},       // the group box at (7, 154)
+    {"Your 3D text", {13, 176, 180, 17}},  // the label at (15, 178), above the edit box
+    {"Save", {354, 195, 69, 19}},          // the button at (351, 192), 75 x 25
+    {"Close", {192, 351, 69, 19}},         // the button at (189, 348), 75 x 25
 };
 // Darker than the banner's gradient and the frames' shadows: the captions' black and navy.
 constexpr int kInk = 90;

@@ -66,8 +66,8 @@ BOOL CALLBACK FindId(HWND child, LPARAM search) {
 FormWindow::FormWindow(TForm& form, int left, int top, int width, int height, TFormScaling scaling)
     : form_(form), scaling_(scaling) {
   RegisterWindowClasses();
-  Adopt(CreateWindowExW(kStartExStyle, kFormClass, WideFromUtf8(form.Caption()).c_str(), kStartStyle, left, top,
-                        width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr),
+  Adopt(CreateWindowExW(kStartExStyle, kFormClass, WideFromUtf8(form.Caption()).c_str(), kStartStyle, left, top, width,
+                        height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr),
         "the form's window");
   if (scaling_ == fsPixelDensity) dpi_ = MonitorDpi(Handle());
   clientSize_ = {ScaledLength(width, dpi_), ScaledLength(height, dpi_)};

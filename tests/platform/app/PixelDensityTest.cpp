@@ -9,10 +9,10 @@ TEST(PixelDensity, LengthsAndFontHeightsGrowByDpiOver96RoundedAwayFromZero) {
   const struct {
     int designed, dpi, scaled;
   } cases[] = {
-      {442, 96, 442}, {442, 192, 884}, {442, 144, 663}, {387, 120, 484},  // 483.75
-      {1, 144, 2},                                                          // 1.5: away from zero
-      {-11, 192, -22}, {-11, 144, -17},                                     // -16.5: a font height
-      {-13, 120, -16},                                                      // -16.25
+      {442, 96, 442},  {442, 192, 884}, {442, 144, 663}, {387, 120, 484},  // 483.75
+      {1, 144, 2},                                                         // 1.5: away from zero
+      {-11, 192, -22}, {-11, 144, -17},                                    // -16.5: a font height
+      {-13, 120, -16},                                                     // -16.25
       {0, 192, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ScaledLength(c.designed, c.dpi), c.scaled) << c.designed << " at " << c.dpi;
@@ -26,9 +26,9 @@ TEST(PixelDensity, RectanglesScaleTheirEdgesSoThatNeighboursStillMeet) {
     int dpi;
     TBounds scaled;
   } cases[] = {
-      {{1, 1, 440, 144}, 96, {1, 1, 440, 144}},
-      {{1, 1, 440, 144}, 192, {2, 2, 880, 288}},
-      {{1, 1, 440, 144}, 144, {2, 2, 660, 216}},   // right edge 661.5 -> 662, not 2 + 660 rounded alone
+      {{1, 1, 440, 144}, 96, {1, 1, 440, 144}},       // as designed
+      {{1, 1, 440, 144}, 192, {2, 2, 880, 288}},      // twice
+      {{1, 1, 440, 144}, 144, {2, 2, 660, 216}},      // right edge 661.5 -> 662, not 2 + 660 rounded alone
       {{1, 145, 440, 241}, 144, {2, 218, 660, 361}},  // starts where the panel above ends
       {{0, 0, 442, 387}, 144, {0, 0, 663, 581}},
   };

@@ -480,8 +480,8 @@ class DenseForm : public ::testing::Test {
     RECT client{};
     GetClientRect(handle, &client);
     if (text.cx <= client.right && text.cy <= client.bottom) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "a caption of " << text.cx << "x" << text.cy << " in " << client.right << "x"
-                                         << client.bottom;
+    return ::testing::AssertionFailure() << "a caption of " << text.cx << "x" << text.cy << " in " << client.right
+                                         << "x" << client.bottom;
   }
   // As the system suggests the window's new rectangle: its corner kept, its client area grown
   // with the density (the frame is Wine's, the same at every density).
@@ -508,26 +508,27 @@ TEST_F(DenseForm, AMoveToAnotherDensityPlacesAndLettersEveryControlAnewAndBackAg
   ASSERT_EQ(form.Width(), 300) << "the tests' prefix is not at 96 dpi";
   form.Show();
   DrainMessages();
+  // The panel fills the form, 300 x 200 grown by the density.
   const struct {
     int dpi;
-    TBounds panel, group, edit, save, close;
+    TBounds group, edit, save, close;
     int labelLeft, labelTop, fontHeight;
   } densities[] = {
-      {192, {0, 0, 600, 400}, {12, 18, 576, 178}, {16, 80, 400, 42}, {428, 76, 130, 50}, {224, 326, 150, 50}, 16, 48,
-       -22},
-      {144, {0, 0, 450, 300}, {9, 14, 432, 133}, {12, 60, 300, 32}, {321, 57, 98, 38}, {168, 245, 113, 37}, 12, 36,
-       -17},
-      {96, {0, 0, 300, 200}, {6, 9, 288, 89}, {8, 40, 200, 21}, {214, 38, 65, 25}, {112, 163, 75, 25}, 8, 24, -11},
+      {192, {12, 18, 576, 178}, {16, 80, 400, 42}, {428, 76, 130, 50}, {224, 326, 150, 50}, 16, 48, -22},
+      {144, {9, 14, 432, 133}, {12, 60, 300, 32}, {321, 57, 98, 38}, {168, 245, 113, 37}, 12, 36, -17},
+      {96, {6, 9, 288, 89}, {8, 40, 200, 21}, {214, 38, 65, 25}, {112, 163, 75, 25}, 8, 24, -11},
   };
   for (const auto& d : densities) {
     MoveToDensity(d.dpi);
     const auto same = [](const TBounds& a, const TBounds& b) {
       return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
     };
-    EXPECT_EQ(form.Width(), d.panel.width) << d.dpi;
-    EXPECT_EQ(form.Height(), d.panel.height) << d.dpi;
-    for (const auto& [control, expected] : {std::pair<const TControl*, TBounds>{&panel, d.panel}, {&group, d.group},
-                                            {&edit, d.edit}, {&save, d.save}, {&close, d.close}}) {
+    const TBounds whole{0, 0, 300 * d.dpi / 96, 200 * d.dpi / 96};
+    EXPECT_EQ(form.Width(), whole.width) << d.dpi;
+    EXPECT_EQ(form.Height(), whole.height) << d.dpi;
+    const std::pair<const TControl*, TBounds> places[] = {
+        {&panel, whole}, {&group, d.group}, {&edit, d.edit}, {&save, d.save}, {&close, d.close}};
+    for (const auto& [control, expected] : places) {
       const TBounds seen = PlaceOf(*control);
       EXPECT_TRUE(same(seen, expected)) << d.dpi << " dpi: " << seen.left << "," << seen.top << " " << seen.width << "x"
                                         << seen.height;
