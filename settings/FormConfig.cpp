@@ -19,9 +19,10 @@ TControlFont BannerFont(TColor color, bool underline) {
 
 }  // namespace
 
-// The frame the window manager adds is not ours: the client area is the dialog's 442 x 387. The
-// layout is made for that size alone, so the frame keeps it and offers only the close box.
-TFormConfig::TFormConfig() : TForm(383, 310, 442, 387, "Config") {
+// The frame the window manager adds is not ours: the client area is the dialog's 442 x 387 at 96
+// dpi, grown by the display's density on a denser one. The layout is made for that size alone, so
+// the frame keeps it and offers only the close box.
+TFormConfig::TFormConfig() : TForm(383, 310, 442, 387, "Config", fsPixelDensity) {
   SetColor(clBtnFace);
   SetBorderStyle(bsDialog);
   SetBorderIcons(biSystemMenu);

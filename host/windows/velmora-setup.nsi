@@ -30,6 +30,7 @@ VIAddVersionKey /LANG=1033 "ProductName" "Velmora"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileDescription" "Velmora 3D screen saver setup"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 !ifdef PUBLISHER
 VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
 !endif

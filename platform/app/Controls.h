@@ -52,7 +52,8 @@ class TLabel : public TControl {
   std::string caption_;
 };
 
-// A picture drawn at its natural size from the top-left corner and clipped to the control.
+// A picture drawn at its natural size from the top-left corner and clipped to the control. On a
+// form that follows the display's density, its pixels are designed pixels and grow with the form.
 class TImage : public TControl {
  public:
   TImage(TControl& parent, TBounds bounds);

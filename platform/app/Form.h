@@ -5,6 +5,8 @@
 // form's controls in the order they were made.
 //
 // Coordinates are pixels; the form's own bounds are screen pixels, its widgets' are the form's.
+// A form that follows the display's density is described in the pixels it was designed in (see
+// PixelDensity.h) and shows them grown by the density; what it reports back is real pixels.
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,10 +27,15 @@ inline constexpr TBorderIcons biSystemMenu = 1u << 0;  // the window menu and th
 inline constexpr TBorderIcons biMinimize = 1u << 1;
 inline constexpr TBorderIcons biMaximize = 1u << 2;
 enum TModalResult { mrNone, mrOk, mrCancel };
+// Whether the form and its controls (places, sizes, fonts and pictures) grow with the density of
+// the display it shows on, as a dialog designed at 96 dpi should; the form's own place on the
+// screen stays as given. A form whose size the system decides (full screen, inside a host's
+// window) keeps its pixels.
+enum TFormScaling { fsDesignPixels, fsPixelDensity };
 
 class TForm : public TControl {
  public:
-  TForm(int left, int top, int width, int height, const std::string& caption);
+  TForm(int left, int top, int width, int height, const std::string& caption, TFormScaling scaling = fsDesignPixels);
   ~TForm() override;
 
   // Creates a component owned by this form, after those created before it.

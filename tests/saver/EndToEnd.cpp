@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -122,7 +123,8 @@ void SaverTest::SetUp() {
 
 void SaverTest::StartServer() {
   if (monitors_.empty()) {
-    LaunchServer({"Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
+    const std::string size = std::to_string(screen_.width) + "x" + std::to_string(screen_.height) + "x24";
+    LaunchServer({"Xvfb", "-screen", "0", size, "-nolisten", "tcp", "-noreset"});
   } else {
     StartMonitorsServer();
   }
@@ -314,6 +316,22 @@ double MeanBrightness(const Image& image, int left, int top, int width, int heig
     }
   }
   return count == 0 ? 0 : total / count;
+}
+
+Geometry InkBox(const Image& image, const Geometry& region, int darkest) {
+  int left = region.x + region.width, top = region.y + region.height, right = -1, bottom = -1;
+  for (int y = std::max(region.y, 0); y < region.y + region.height && y < image.height; ++y) {
+    for (int x = std::max(region.x, 0); x < region.x + region.width && x < image.width; ++x) {
+      const std::uint8_t* pixel = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * image.channels];
+      if ((pixel[0] + pixel[1] + pixel[2]) / 3 >= darkest) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 namespace {

@@ -40,12 +40,19 @@ struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The size of the one screen of the test's Xvfb.
+struct ScreenSize {
+  int width = 1280, height = 1024;
+};
+
 class SaverTest : public ::testing::Test {
  protected:
   SaverTest() = default;
   // A desktop of these monitors (outputs of one X screen, in order) in place of Xvfb's one
   // 1280x1024 screen.
   explicit SaverTest(std::vector<Geometry> monitors) : monitors_(std::move(monitors)) {}
+  // One screen of that size (a display of twice the density has twice the pixels each way).
+  explicit SaverTest(ScreenSize screen) : screen_(screen) {}
 
   void SetUp() override;
   void TearDown() override;
@@ -92,6 +99,7 @@ class SaverTest : public ::testing::Test {
   void PlaceMonitors();
 
   std::vector<Geometry> monitors_;
+  ScreenSize screen_;
   std::string dir_;
   std::string display_;
   pid_t server_ = -1;
@@ -105,6 +113,10 @@ bool Eventually(const std::function<bool()>& predicate, double seconds = 5);
 
 // Mean of the RGB channels over a rectangle of image.
 double MeanBrightness(const Image& image, int left, int top, int width, int height);
+
+// The smallest rectangle holding every pixel of region (image pixels) whose mean channel is below
+// darkest: the ink of dark text on a light ground. Empty (width 0) when there is none.
+Geometry InkBox(const Image& image, const Geometry& region, int darkest);
 
 // Red stripes and gold stars over a lit sky, by the same colour tests as the snapshot checks:
 // at least a fiftieth of the pixels red, minimumGold gold ones, and less than half nearly black.

@@ -10,6 +10,7 @@
 
 #include "EndToEnd.h"
 #include "tests/scene/FrameLogLines.h"
+#include "tests/settings/DialogCaptions.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ const std::string kEmail = VELMORA_EMAIL;
 
 class Dialog : public SaverTest {
  protected:
+  Dialog() = default;
+  explicit Dialog(e2e::ScreenSize screen) : SaverTest(screen) {}
+
   unsigned long Open(e2e::Process*& saver) {
     saver = &StartSaver({"/c"});
     const unsigned long dialog = WaitForWindow("Config");
@@ -343,6 +347,43 @@ TEST_F(Dialog, EveryCaptionOnTheBannerIsWholeAndReadable) {
     EXPECT_EQ(rightmostInk >= 0, line.shows) << line.line << ": rightmost ink at " << rightmostInk;
     EXPECT_LT(rightmostInk, kBannerInnerRight - 2) << line.line << " is cut at the banner's edge";
   }
+}
+
+// The desktop's text density (the X resource Xft.dpi) above 96 grows the dialog with it; at 96,
+// below it or unset, the dialog is as designed. The screen has twice the usual pixels each way, as
+// a display of 192 dpi would.
+class DenseDialog : public Dialog {
+ protected:
+  DenseDialog() : Dialog(e2e::ScreenSize{2560, 2048}) {}
+};
+
+TEST_F(DenseDialog, XftDpiAbove96GrowsTheDialogAndEveryCaption) {
+  using namespace dialog_captions;
+  const struct {
+    const char* resource;  // none: the resource unset
+    int width, height;
+  } cases[] = {
+      {nullptr, kDesignedWidth, kDesignedHeight},
+      {"72", kDesignedWidth, kDesignedHeight},
+      {"96", kDesignedWidth, kDesignedHeight},
+      {"192", 2 * kDesignedWidth, 2 * kDesignedHeight},
+  };
+  Image designed, dense;
+  for (const auto& c : cases) {
+    const std::string name = c.resource != nullptr ? c.resource : "unset";
+    Shell(c.resource != nullptr ? "sh -c 'echo Xft.dpi: " + name + " | xrdb -load'" : "xrdb -remove");
+    e2e::Process* saver = nullptr;
+    const unsigned long dialog = Open(saver);
+    ASSERT_NE(dialog, 0u) << name << saver->Log();
+    const e2e::Geometry client = WindowGeometry(dialog);
+    EXPECT_EQ(client.width, c.width) << "Xft.dpi " << name;
+    EXPECT_EQ(client.height, c.height) << "Xft.dpi " << name;
+    if (c.resource == nullptr) designed = Shot(dialog);
+    if (c.width != kDesignedWidth) dense = Shot(dialog);
+    ClickIn(dialog, kCloseX * c.width / kDesignedWidth, kCloseY * c.height / kDesignedHeight);
+    EXPECT_EQ(saver->WaitExit(10), 0) << "Xft.dpi " << name << ": Close did not close";
+  }
+  EXPECT_TRUE(CaptionsGrew(designed, dense, 192));
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ TEST_F(Installer, InstallsTheSaverWhereWindowsListsItAndTheUninstallerTakesExact
       {"UninstallString", "\"C:\\Program Files\\Velmora\\uninstall.exe\""},
       {"QuietUninstallString", "\"C:\\Program Files\\Velmora\\uninstall.exe\" /S"},
       {"InstallLocation", "C:\\Program Files\\Velmora"},
+      {"DisplayVersion", VELMORA_VERSION},
   };
   for (const auto& [value, data] : entry) EXPECT_EQ(RegValue(kUninstallKey, value), data) << value;
   // The files' size in KiB: the saver alone is over a megabyte.

@@ -5,7 +5,6 @@
 // replaces those fonts, which would hide a run that demands them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -17,26 +16,11 @@ using e2e::Eventually;
 using wine_e2e::kMainCaption;
 using wine_e2e::WineSaverTest;
 
-constexpr const char* kPlainPrefixVariable = "VELMORA_PLAIN_WINEPREFIX";
 // The caption of the program's message boxes.
 constexpr const char* kMessageCaption = "Velmora";
 
-class PlainPrefix : public WineSaverTest {
+class PlainPrefix : public wine_e2e::InPlainPrefix<WineSaverTest> {
  protected:
-  void SetUp() override {
-    const char* plain = std::getenv(kPlainPrefixVariable);
-    if (plain == nullptr || !std::filesystem::exists(std::string(plain) + "/system.reg"))
-      GTEST_SKIP() << kPlainPrefixVariable << " names no Wine prefix (tools/run-windows-tests.sh makes one)";
-    testsPrefix_ = std::getenv("WINEPREFIX");
-    setenv("WINEPREFIX", plain, 1);
-    WineSaverTest::SetUp();
-  }
-  void TearDown() override {
-    if (testsPrefix_.empty()) return;
-    WineSaverTest::TearDown();
-    setenv("WINEPREFIX", testsPrefix_.c_str(), 1);
-  }
-
   // What a run wrote that tells of a font it did not get.
   static ::testing::AssertionResult NoFontComplaint(const std::string& log) {
     for (const char* complaint : {"is not installed", "font creation failed"}) {
@@ -44,9 +28,6 @@ class PlainPrefix : public WineSaverTest {
     }
     return ::testing::AssertionSuccess();
   }
-
- private:
-  std::string testsPrefix_;
 };
 
 TEST_F(PlainPrefix, SettingsFullScreenPasswordChangeAndSnapshotRunWithTheFacesWineSubstitutes) {

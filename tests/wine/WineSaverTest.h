@@ -5,6 +5,8 @@
 // (tools/run-windows-tests.sh); the environment names it and the Windows build:
 //   VELMORA_WINDOWS_BUILD  the Windows build folder (velmora.scr, velmora-setup.exe, tests/wine/)
 //   WINEPREFIX             the prefix
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ class WineSaverTest : public e2e::SaverTest {
   WineSaverTest() = default;
   // On a desktop of these monitors (the Linux harness's Xorg).
   explicit WineSaverTest(std::vector<e2e::Geometry> monitors) : SaverTest(std::move(monitors)) {}
+  // On one screen of that size.
+  explicit WineSaverTest(e2e::ScreenSize screen) : SaverTest(screen) {}
 
   void SetUp() override;
   void TearDown() override;
@@ -51,6 +55,31 @@ class WineSaverTest : public e2e::SaverTest {
 
  private:
   int started_ = 0;
+};
+
+// The tests of Base in the plain prefix, made with `wineboot -i` and nothing else as a new Wine
+// user has it (no font replacements), in place of the tests' own. The environment names it
+// (VELMORA_PLAIN_WINEPREFIX; tools/run-windows-tests.sh makes it); without it they are skipped.
+template <class Base>
+class InPlainPrefix : public Base {
+ protected:
+  void SetUp() override {
+    const char* plain = std::getenv(kPlainPrefixVariable);
+    if (plain == nullptr || !std::filesystem::exists(std::string(plain) + "/system.reg"))
+      GTEST_SKIP() << kPlainPrefixVariable << " names no Wine prefix (tools/run-windows-tests.sh makes one)";
+    testsPrefix_ = std::getenv("WINEPREFIX");
+    setenv("WINEPREFIX", plain, 1);
+    Base::SetUp();
+  }
+  void TearDown() override {
+    if (testsPrefix_.empty()) return;
+    Base::TearDown();
+    setenv("WINEPREFIX", testsPrefix_.c_str(), 1);
+  }
+
+ private:
+  static constexpr const char* kPlainPrefixVariable = "VELMORA_PLAIN_WINEPREFIX";
+  std::string testsPrefix_;
 };
 
 }  // namespace wine_e2e

@@ -20,18 +20,21 @@
 
 namespace {
 
-// Each native widget is made at the control's place in its window and added to its parent's group.
+// Each native widget is made at the control's place in its window, at the form's density, and
+// added to its parent's group.
 template <class Widget>
-std::unique_ptr<Widget> Place(TControl& parent, TBounds bounds) {
+std::unique_ptr<Widget> Place(TControl& parent, TBounds designed) {
+  const TBounds bounds = ScaledBounds(designed, FormDpi(WidgetOf(parent)));
   auto widget = std::make_unique<Widget>(WindowX(parent, bounds.left), WindowY(parent, bounds.top), bounds.width,
                                          bounds.height);
   GroupOf(parent).add(widget.get());
   return widget;
 }
 
+// After Place: the widget is in its form's window.
 void ApplyFont(Fl_Widget& widget, const TControlFont& font) {
   widget.labelfont(FormFont(font.family, font.bold));
-  widget.labelsize(FontPixels(font.height));
+  widget.labelsize(FontPixels(font.height, FormDpi(widget)));
   widget.labelcolor(FltkColor(font.color));
 }
 
@@ -85,7 +88,7 @@ class GroupBoxWidget : public PanelWidget {
 
  protected:
   void DrawInside() override {
-    fl_font(FormFont(font.family, font.bold), FontPixels(font.height));
+    fl_font(FormFont(font.family, font.bold), FontPixels(font.height, FormDpi(*this)));
     const int textHeight = fl_height();
     draw_box(FL_ENGRAVED_FRAME, x(), y() + textHeight / 2, w(), h() - textHeight / 2, color());
     const int textWidth = static_cast<int>(fl_width(caption.c_str()));
@@ -134,8 +137,8 @@ class LabelWidget : public Fl_Box, public TNativeControl {
     if (textWidth > w()) size(textWidth, h());
     const Fl_Group& holder = *parent();
     const int innerLeft = holder.x() + Fl::box_dx(holder.box());
-    constexpr int kMargin = 4;
-    const int innerRight = holder.x() + holder.w() - (Fl::box_dw(holder.box()) - Fl::box_dx(holder.box())) - kMargin;
+    const int margin = ScaledLength(4, FormDpi(*this));
+    const int innerRight = holder.x() + holder.w() - (Fl::box_dw(holder.box()) - Fl::box_dx(holder.box())) - margin;
     if (x() + w() > innerRight) position(std::max(innerLeft, innerRight - w()), y());
   }
   void draw() override {
@@ -211,6 +214,12 @@ void TImage::SetPicture(const Image& picture) {
   if (!picture.pixels.empty()) {
     widget.rgb = std::make_unique<Fl_RGB_Image>(widget.picture.pixels.data(), widget.picture.width,
                                                 widget.picture.height, widget.picture.channels);
+    if (const int dpi = FormDpi(widget); dpi != kDesignDpi) {
+      // The picture's pixels are designed pixels: they grow with the form, smoothly.
+      Fl_Image::RGB_scaling(FL_RGB_SCALING_BILINEAR);
+      widget.rgb.reset(static_cast<Fl_RGB_Image*>(
+          widget.rgb->copy(ScaledLength(picture.width, dpi), ScaledLength(picture.height, dpi))));
+    }
   }
   widget.redraw();
 }
@@ -279,7 +288,7 @@ class EditWidget : public Fl_Input, public TNativeControl {
 TEdit::TEdit(TControl& parent, TBounds bounds, const TControlFont& font) : TControl(&parent) {
   auto widget = Place<EditWidget>(parent, bounds);
   widget->textfont(FormFont(font.family, font.bold));
-  widget->textsize(FontPixels(font.height));
+  widget->textsize(FontPixels(font.height, FormDpi(*widget)));
   widget->maximum_size(INT_MAX);
   SetNative(std::move(widget));
 }

@@ -5,8 +5,13 @@
 
 #include <string>
 
+#include "platform/app/PixelDensity.h"
+
 // An FLTK font number for family in the given weight; the same number for the same request.
 Fl_Font FormFont(const std::string& family, bool bold);
-// The FLTK size (pixels) for the forms library's font height: negative heights are character
-// heights in pixels, the only kind this program uses.
-inline int FontPixels(int height) { return height < 0 ? -height : height; }
+// The FLTK size (pixels) for the forms library's font height at the form's density: negative
+// heights are character heights in designed pixels, the only kind this program uses.
+inline int FontPixels(int height, int dpi) {
+  const int pixels = ScaledLength(height, dpi);
+  return pixels < 0 ? -pixels : pixels;
+}

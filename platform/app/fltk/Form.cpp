@@ -10,6 +10,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/ForeignWindow.h"
 #include "platform/app/Monitors.h"
+#include "platform/app/PixelDensity.h"
 #include "platform/app/fltk/ForeignWindowX11.h"
 #include "platform/app/fltk/FormWindow.h"
 #include "platform/app/fltk/Native.h"
@@ -20,12 +21,12 @@
 
 // --- the FLTK window
 
-FormWindow::FormWindow(TForm& form, int left, int top, int width, int height)
-    : Fl_Double_Window(left, top, width, height), form_(form) {
+FormWindow::FormWindow(TForm& form, int left, int top, int width, int height, int dpi)
+    : Fl_Double_Window(left, top, ScaledLength(width, dpi), ScaledLength(height, dpi)), form_(form), dpi_(dpi) {
   copy_label(form.Caption().c_str());
   // Controls keep their place and size from the top-left corner when the form is resized; those
   // that reach the right or bottom edge stretch with it.
-  resizable(new Fl_Box(width - 1, height - 1, 1, 1));
+  resizable(new Fl_Box(w() - 1, h() - 1, 1, 1));
   end();
   callback(WindowCallback);
 }
@@ -97,9 +98,10 @@ FormWindow& WindowOf(const TForm& form) { return dynamic_cast<FormWindow&>(form.
 
 }  // namespace
 
-TForm::TForm(int left, int top, int width, int height, const std::string& caption)
+TForm::TForm(int left, int top, int width, int height, const std::string& caption, TFormScaling scaling)
     : TControl(nullptr), caption_(caption) {
-  SetNative(std::make_unique<FormWindow>(*this, left, top, width, height));
+  const int dpi = scaling == fsPixelDensity ? DisplayDpi() : kDesignDpi;
+  SetNative(std::make_unique<FormWindow>(*this, left, top, width, height, dpi));
 }
 
 void TForm::SetColor(TColor color) { WindowOf(*this).color(FltkColor(color)); }

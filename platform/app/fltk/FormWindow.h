@@ -11,8 +11,11 @@
 
 class FormWindow : public Fl_Double_Window, public TNativeControl {
  public:
-  FormWindow(TForm& form, int left, int top, int width, int height);
+  // A window at left, top (screen pixels) of that designed size, shown at dpi.
+  FormWindow(TForm& form, int left, int top, int width, int height, int dpi);
   TForm& Form() const { return form_; }
+  // The density the form's designed pixels are shown at (96: as they are).
+  int Dpi() const { return dpi_; }
 
   void SetIcons(const Image& large, const Image& small);
   // Shown inside host already: from now on the host keeps the input and the window its size.
@@ -25,6 +28,7 @@ class FormWindow : public Fl_Double_Window, public TNativeControl {
   static void WindowCallback(Fl_Widget* widget, void*);
 
   TForm& form_;
+  int dpi_;
   Image iconPixels_[2];
   std::unique_ptr<Fl_RGB_Image> icons_[2];
   std::unique_ptr<THostWindow> hostFollower_;

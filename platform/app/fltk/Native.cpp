@@ -2,8 +2,40 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
+#include <X11/Xresource.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/app/PixelDensity.h"
+#include "platform/app/fltk/FormWindow.h"
 
 Fl_Widget& WidgetOf(const TControl& control) { return dynamic_cast<Fl_Widget&>(control.Native()); }
+
+int FormDpi(Fl_Widget& widget) {
+  const Fl_Window* window = widget.as_window() != nullptr ? widget.as_window() : widget.window();
+  const auto* form = dynamic_cast<const FormWindow*>(window);
+  return form != nullptr ? form->Dpi() : kDesignDpi;
+}
+
+// The desktop keeps its resources in a property of the root window, which the display read when it
+// was opened; a value that is no number counts as unset.
+int DisplayDpi() {
+  fl_open_display();
+  const char* resources = XResourceManagerString(fl_display);
+  if (resources == nullptr) return kDesignDpi;
+  XrmInitialize();
+  XrmDatabase database = XrmGetStringDatabase(resources);
+  char* type = nullptr;
+  XrmValue value{};
+  double dpi = 0;
+  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr)
+    dpi = std::strtod(value.addr, nullptr);
+  XrmDestroyDatabase(database);
+  constexpr double kDensest = 10.0 * kDesignDpi;  // beyond that, not a density but a slip
+  return dpi > kDesignDpi && dpi <= kDensest ? static_cast<int>(std::lround(dpi)) : kDesignDpi;
+}
 
 Fl_Group& GroupOf(const TControl& control) { return dynamic_cast<Fl_Group&>(control.Native()); }
 

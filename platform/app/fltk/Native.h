@@ -9,6 +9,11 @@
 
 // The control's FLTK widget.
 Fl_Widget& WidgetOf(const TControl& control);
+// The density the form holding widget shows its designed pixels at (96 outside a form's window).
+int FormDpi(Fl_Widget& widget);
+// The display's density as the desktop sets it for text (the X resource Xft.dpi) when above 96
+// (and sane); else 96, the density forms are designed at. Opens the display.
+int DisplayDpi();
 // The FLTK group of a control that holds others (a panel or a window).
 Fl_Group& GroupOf(const TControl& control);
 // FLTK places every widget in window coordinates; the forms library placed them in the parent's.

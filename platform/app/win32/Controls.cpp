@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 
+#include "platform/app/PixelDensity.h"
 #include "platform/app/win32/FormWindow.h"
 #include "platform/app/win32/Native.h"
 
@@ -11,20 +13,18 @@
 
 namespace {
 
-// Fonts live as long as the process: controls refer to them, and a dialog needs only a few.
-HFONT FontOf(const TControlFont& wanted) {
+// Fonts live as long as the process: controls refer to them, and a dialog needs only a few (one
+// more of each for every density it is shown at).
+HFONT FontOf(const TControlFont& wanted, int dpi) {
   static std::map<std::tuple<std::string, int, bool, bool>, HFONT> fonts;
-  HFONT& font = fonts[{wanted.family, wanted.height, wanted.bold, wanted.underline}];
+  const int height = ScaledLength(wanted.height, dpi);
+  HFONT& font = fonts[{wanted.family, height, wanted.bold, wanted.underline}];
   if (font == nullptr) {
-    font = CreateFontW(wanted.height, 0, 0, 0, wanted.bold ? FW_BOLD : FW_NORMAL, FALSE, wanted.underline ? TRUE : FALSE,
+    font = CreateFontW(height, 0, 0, 0, wanted.bold ? FW_BOLD : FW_NORMAL, FALSE, wanted.underline ? TRUE : FALSE,
                        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, WideFromUtf8(wanted.family).c_str());
   }
   return font;
-}
-
-void ApplyFont(HWND control, const TControlFont& font) {
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(font)), FALSE);
 }
 
 FormWindow& FormOf(HWND control) {
@@ -33,19 +33,42 @@ FormWindow& FormOf(HWND control) {
   return *form;
 }
 
+int DpiOf(const TControl& control) { return FormOf(HandleOf(control)).Dpi(); }
+
 bool SetHandCursor(bool hand, UINT message, LPARAM lParam) {
   if (!hand || message != WM_SETCURSOR || LOWORD(lParam) != HTCLIENT) return false;
   SetCursor(LoadCursorA(nullptr, IDC_HAND));
   return true;
 }
 
-// A window of ours made as a child of parent: every control's native part.
+// A window of ours made as a child of parent: every control's native part. It keeps its designed
+// place and font, to show them at the form's density whenever that changes.
 class ChildWindow : public NativeWindow {
  public:
   ChildWindow(const TControl& parent, const wchar_t* windowClass, const std::string& text, DWORD style, DWORD exStyle,
-              TBounds bounds, const char* what) {
-    Adopt(CreateChild(parent, windowClass, text, style, exStyle, bounds), what);
+              TBounds designed, const char* what)
+      : designed_(designed) {
+    Adopt(CreateChild(parent, windowClass, text, style, exStyle, ScaledBounds(designed, DpiOf(parent))), what);
   }
+
+  void ShowAtDensity(int dpi) override {
+    const TBounds bounds = ScaledBounds(designed_, dpi);
+    MoveWindow(Handle(), bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
+    if (font_) SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(*font_, dpi)), TRUE);
+  }
+  void SetFont(const TControlFont& font) {
+    font_ = font;
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(font, FormOf(Handle()).Dpi())), FALSE);
+  }
+
+ protected:
+  const TBounds& Designed() const { return designed_; }
+  // The font at the density the control is shown at; the system's when none was set.
+  HFONT Font() const { return reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0)); }
+
+ private:
+  TBounds designed_;
+  std::optional<TControlFont> font_;
 };
 
 }  // namespace
@@ -93,7 +116,7 @@ class GroupBoxWindow : public ChildWindow {
   GroupBoxWindow(const TControl& parent, TBounds bounds, const std::string& caption, const TControlFont& font)
       : ChildWindow(parent, L"BUTTON", caption, BS_GROUPBOX, WS_EX_CONTROLPARENT, bounds, "a group box"),
         textColor_(font.color) {
-    ApplyFont(Handle(), font);
+    SetFont(font);
   }
   bool Notified(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
     if (message != WM_CTLCOLORSTATIC) return false;
@@ -131,8 +154,13 @@ class LabelWindow : public ChildWindow {
                     "a label"),
         label_(label),
         textColor_(font.color) {
-    ApplyFont(Handle(), font);
-    AutoSize(parent, bounds, font);
+    SetFont(font);
+    AutoSize();
+  }
+
+  void ShowAtDensity(int dpi) override {
+    ChildWindow::ShowAtDensity(dpi);
+    AutoSize();
   }
 
   bool Notified(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
@@ -158,22 +186,28 @@ class LabelWindow : public ChildWindow {
  private:
   // Labels size themselves to their caption, and a caption that would then run past its parent's
   // right edge moves left as far as it must, so that it is seen whole and clear of the edge.
-  void AutoSize(const TControl& parent, TBounds bounds, const TControlFont& font) {
+  void AutoSize() {
     const std::wstring caption = WideFromUtf8(label_.Caption());
     HDC dc = GetDC(Handle());
-    HGDIOBJ previous = SelectObject(dc, FontOf(font));
+    HGDIOBJ previous = SelectObject(dc, Font());
     SIZE text{};
     GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
     SelectObject(dc, previous);
     ReleaseDC(Handle(), dc);
+    HWND parent = GetAncestor(Handle(), GA_PARENT);
+    const int dpi = FormOf(parent).Dpi();
+    TBounds bounds = ScaledBounds(Designed(), dpi);
     bounds.width = std::max(bounds.width, static_cast<int>(text.cx) + 1);
-    const auto* panel = dynamic_cast<const PanelWindow*>(&parent.Native());
+    const auto* panel = dynamic_cast<const PanelWindow*>(From(parent));
     const int border = panel != nullptr ? panel->BorderWidth() : 0;
-    constexpr int kMargin = 4;
-    const int innerRight = parent.Width() - border - kMargin;
+    RECT parentArea{};
+    GetClientRect(parent, &parentArea);
+    const int innerRight = parentArea.right - border - ScaledLength(kMargin, dpi);
     if (bounds.left + bounds.width > innerRight) bounds.left = std::max(border, innerRight - bounds.width);
     MoveWindow(Handle(), bounds.left, bounds.top, bounds.width, bounds.height, FALSE);
   }
+
+  static constexpr int kMargin = 4;
 
   TLabel& label_;
   TColor textColor_;
@@ -193,7 +227,8 @@ void TLabel::SetHint(const std::string& hint) { FormOf(HandleOf(*this)).AddHint(
 namespace {
 
 // Beneath its siblings, as a picture painted on its parent was: labels show over it. The picture
-// is drawn at its own size from the control's top-left corner and clipped by the control; the rest
+// is drawn at its own size (grown as the form is by the density) from the control's top-left corner
+// and clipped by the control; the rest
 // of the control shows its parent's colour. (The system's picture control would stretch it to the
 // control's size.)
 class ImageWindow : public ChildWindow {
@@ -227,7 +262,11 @@ class ImageWindow : public ChildWindow {
       if (bitmap_ != nullptr) {
         HDC picture = CreateCompatibleDC(dc);
         HGDIOBJ previous = SelectObject(picture, bitmap_);
-        BitBlt(dc, 0, 0, size_.cx, size_.cy, picture, 0, 0, SRCCOPY);
+        const int dpi = FormOf(Handle()).Dpi();
+        SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        StretchBlt(dc, 0, 0, ScaledLength(size_.cx, dpi), ScaledLength(size_.cy, dpi), picture, 0, 0, size_.cx,
+                   size_.cy, SRCCOPY);
         SelectObject(picture, previous);
         DeleteDC(picture);
       }
@@ -259,7 +298,7 @@ class ButtonWindow : public ChildWindow {
   ButtonWindow(TButton& button, const TControl& parent, TBounds bounds, const std::string& caption,
                const TControlFont& font)
       : ChildWindow(parent, L"BUTTON", caption, BS_PUSHBUTTON | WS_TABSTOP, 0, bounds, "a button"), button_(button) {
-    ApplyFont(Handle(), font);
+    SetFont(font);
   }
 
   bool Notified(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
@@ -307,7 +346,7 @@ void TButton::SetDefault(bool isDefault) {
 TEdit::TEdit(TControl& parent, TBounds bounds, const TControlFont& font) : TControl(&parent) {
   auto edit = std::make_unique<ChildWindow>(parent, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, bounds,
                                             "an edit box");
-  ApplyFont(edit->Handle(), font);
+  edit->SetFont(font);
   SendMessageW(edit->Handle(), EM_SETLIMITTEXT, 0, 0);  // 0: as much as the system allows
   SetNative(std::move(edit));
 }

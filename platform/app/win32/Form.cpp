@@ -22,16 +22,11 @@ constexpr DWORD kStartStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kStartExStyle = WS_EX_CONTROLPARENT;
 
 // The window rectangle at left, top (its frame's corner, as the forms library placed forms) whose
-// client area has that size, for a frame of these styles.
-RECT FrameAround(int left, int top, int width, int height, DWORD style, DWORD exStyle) {
-  RECT rect{0, 0, width, height};
-  AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-  return {left, top, left + rect.right - rect.left, top + rect.bottom - rect.top};
-}
-
+// client area has that size, for the window's frame at the density of its monitor.
 RECT FrameAround(HWND handle, int left, int top, int width, int height) {
-  return FrameAround(left, top, width, height, static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE)),
-                     static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_EXSTYLE)));
+  const RECT frame = FrameForClient({0, 0, width, height}, static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE)),
+                                    static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_EXSTYLE)), MonitorDpi(handle));
+  return {left, top, left + frame.right - frame.left, top + frame.bottom - frame.top};
 }
 
 HICON IconFromImage(const Image& picture) {
@@ -66,14 +61,17 @@ BOOL CALLBACK FindId(HWND child, LPARAM search) {
 
 }  // namespace
 
-FormWindow::FormWindow(TForm& form, int left, int top, int width, int height) : form_(form) {
+// The window is made at its designed size first: until it exists, the monitor it will lie on, and
+// so its density, are unknown.
+FormWindow::FormWindow(TForm& form, int left, int top, int width, int height, TFormScaling scaling)
+    : form_(form), scaling_(scaling) {
   RegisterWindowClasses();
-  const RECT frame = FrameAround(left, top, width, height, kStartStyle, kStartExStyle);
-  Adopt(CreateWindowExW(kStartExStyle, kFormClass, WideFromUtf8(form.Caption()).c_str(), kStartStyle, frame.left,
-                        frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                        GetModuleHandleW(nullptr), nullptr),
+  Adopt(CreateWindowExW(kStartExStyle, kFormClass, WideFromUtf8(form.Caption()).c_str(), kStartStyle, left, top, width,
+                        height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr),
         "the form's window");
-  clientSize_ = {width, height};
+  if (scaling_ == fsPixelDensity) dpi_ = MonitorDpi(Handle());
+  clientSize_ = {ScaledLength(width, dpi_), ScaledLength(height, dpi_)};
+  SetClientBounds(left, top, clientSize_.cx, clientSize_.cy);
 }
 
 FormWindow::~FormWindow() {
@@ -208,6 +206,28 @@ void FormWindow::Resized() {
 
 namespace {
 
+// Parents before their children: a label keeps inside its parent's new edges.
+void ShowDescendantsAtDensity(HWND parent, int dpi) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (NativeWindow* control = NativeWindow::From(child)) control->ShowAtDensity(dpi);
+    ShowDescendantsAtDensity(child, dpi);
+  }
+}
+
+}  // namespace
+
+// The window first: its new size stretches the controls at its edges, which then take their
+// places anew from their designed ones.
+void FormWindow::DensityChanged(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowDescendantsAtDensity(Handle(), dpi);
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+namespace {
+
 bool ClientAreaMessage(UINT message) {
   switch (message) {
     case WM_PAINT:
@@ -239,6 +259,10 @@ LRESULT FormWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       if (wParam != SIZE_MINIMIZED) Resized();
       break;
+    case WM_DPICHANGED:  // a form that keeps its pixels keeps its size too
+      if (scaling_ != fsPixelDensity) break;
+      DensityChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_ERASEBKGND: {
       RECT client{};
       GetClientRect(Handle(), &client);
@@ -297,9 +321,9 @@ FormWindow& WindowOf(const TForm& form) { return dynamic_cast<FormWindow&>(form.
 
 }  // namespace
 
-TForm::TForm(int left, int top, int width, int height, const std::string& caption)
+TForm::TForm(int left, int top, int width, int height, const std::string& caption, TFormScaling scaling)
     : TControl(nullptr), caption_(caption) {
-  SetNative(std::make_unique<FormWindow>(*this, left, top, width, height));
+  SetNative(std::make_unique<FormWindow>(*this, left, top, width, height, scaling));
 }
 
 void TForm::SetColor(TColor color) { WindowOf(*this).SetColor(color); }

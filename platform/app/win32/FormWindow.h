@@ -2,16 +2,23 @@
 // A form's window: a top-level window of ours (or a child of another program's window) whose
 // messages go to the form's handlers, with what the dialog manager asks of a dialog.
 #include "platform/app/Form.h"
+#include "platform/app/PixelDensity.h"
 #include "platform/app/win32/Native.h"
 
 class FormWindow : public NativeWindow {
  public:
-  FormWindow(TForm& form, int left, int top, int width, int height);
+  // The client area at left, top (screen pixels) of that designed size, grown by the density of
+  // the monitor it lies on when the form follows it.
+  FormWindow(TForm& form, int left, int top, int width, int height, TFormScaling scaling);
   ~FormWindow() override;
   TForm& Form() const { return form_; }
 
   // The form whose window is handle or holds it (innermost first); none outside our forms.
   static FormWindow* Containing(HWND handle);
+
+  // The density the form's designed pixels are shown at: the monitor's when the form follows it,
+  // else the density they were designed for (they are shown as they are).
+  int Dpi() const { return dpi_; }
 
   void SetColor(TColor color);
   TColor Background() const override { return color_; }
@@ -44,8 +51,13 @@ class FormWindow : public NativeWindow {
  private:
   void Pressed(WORD id);
   void Resized();
+  // Moved to a monitor of another density: the system's suggested window rectangle, and every
+  // control placed and lettered anew.
+  void DensityChanged(int dpi, const RECT& suggested);
 
   TForm& form_;
+  TFormScaling scaling_;
+  int dpi_ = kDesignDpi;
   TColor color_ = clBtnFace;
   HICON icons_[2] = {};
   HWND defaultButton_ = nullptr;

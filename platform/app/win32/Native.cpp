@@ -6,7 +6,8 @@
 
 #include "platform/app/Application.h"
 
-// Sections: our windows and their messages; window classes and children; text and colours.
+// Sections: our windows and their messages; window classes and children; pixel density; text and
+// colours.
 
 // --- our windows and their messages
 
@@ -118,6 +119,53 @@ HWND HandleFromId(unsigned long id) { return reinterpret_cast<HWND>(static_cast<
 
 unsigned long IdFromHandle(HWND handle) {
   return static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(handle) & 0xFFFFFFFFu);
+}
+
+// --- pixel density
+
+namespace {
+
+// A function of a system library that older systems lack; none there. The library is looked for
+// in the system folder alone (a bare name would also be looked for in the program's folder).
+template <class Function>
+Function* SystemFunction(const wchar_t* library, const char* name) {
+  HMODULE module = GetModuleHandleW(library);
+  if (module == nullptr) module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (module == nullptr) return nullptr;
+  return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+using GetDpiForWindowFunction = UINT WINAPI(HWND);
+using GetDpiForMonitorFunction = HRESULT WINAPI(HMONITOR, int, UINT*, UINT*);
+using AdjustWindowRectExForDpiFunction = BOOL WINAPI(RECT*, DWORD, BOOL, DWORD, UINT);
+constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the density the user chose for the monitor
+
+}  // namespace
+
+// Windows 10 (1607) knows each window's density, Windows 8.1 each monitor's; before, there was
+// one density for the whole system, the screen's.
+int MonitorDpi(HWND window) {
+  static auto* const forWindow = SystemFunction<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
+  static auto* const forMonitor = SystemFunction<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor");
+  if (forWindow != nullptr) {
+    if (const UINT dpi = forWindow(window); dpi != 0) return static_cast<int>(dpi);
+  }
+  UINT dpiX = 0, dpiY = 0;
+  if (forMonitor != nullptr &&
+      SUCCEEDED(forMonitor(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &dpiX, &dpiY)))
+    return static_cast<int>(dpiY);
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+RECT FrameForClient(RECT client, DWORD style, DWORD exStyle, int dpi) {
+  static auto* const forDpi =
+      SystemFunction<AdjustWindowRectExForDpiFunction>(L"user32.dll", "AdjustWindowRectExForDpi");
+  if (forDpi == nullptr || !forDpi(&client, style, FALSE, exStyle, static_cast<UINT>(dpi)))
+    AdjustWindowRectEx(&client, style, FALSE, exStyle);
+  return client;
 }
 
 // --- text and colours

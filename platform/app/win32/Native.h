@@ -27,6 +27,9 @@ class NativeWindow : public TNativeControl {
   virtual bool Notified(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   // The colour this window's children stand on: the parent's, unless the window paints its own.
   virtual TColor Background() const;
+  // The form that holds this window now shows at dpi: a control takes its place, size and font
+  // for it anew (its parent has already done so).
+  virtual void ShowAtDensity(int /*dpi*/) {}
 
  protected:
   // Takes over a window just made: its messages come here from now on. what names the window in
@@ -56,6 +59,14 @@ extern const wchar_t* const kPanelClass;
 // manager presses buttons by id); throws when it cannot be made.
 HWND CreateChild(const TControl& parent, const wchar_t* windowClass, const std::string& text, DWORD style,
                  DWORD exStyle, TBounds bounds);
+
+// The density of the monitor the window is on, in dots per inch, as the system gives it to a
+// program that follows each monitor's density; the system's one density on systems older than
+// that (Windows before 8.1).
+int MonitorDpi(HWND window);
+// The window rectangle around that client rectangle, for a frame of these styles drawn at dpi (the
+// frame's metrics grow with the density on systems that draw frames per monitor).
+RECT FrameForClient(RECT client, DWORD style, DWORD exStyle, int dpi);
 
 // Window handles travel as numbers ("/p 1234"): a handle's value fits 32 bits, sign-extended.
 HWND HandleFromId(unsigned long id);

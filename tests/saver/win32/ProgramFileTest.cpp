@@ -90,6 +90,7 @@ TEST(ProgramFile, CarriesItsVersionAndADescription) {
   EXPECT_EQ(VersionString(info, "ProductVersion"), VELMORA_VERSION);
   EXPECT_EQ(VersionString(info, "ProductName"), "Velmora");
   EXPECT_EQ(VersionString(info, "FileDescription"), "Velmora 3D screen saver");
+  EXPECT_EQ(VersionString(info, "LegalCopyright"), VELMORA_COPYRIGHT);
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));

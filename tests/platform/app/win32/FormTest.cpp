@@ -447,3 +447,109 @@ TEST_F(SaverForm, ANormalFormKeepsItsPlaceAndClientSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A form that follows the display's density, as the settings dialog is made, moved (by a message
+// as the system sends it) to a monitor of another density and back. The prefix the tests run in
+// has one density, 96 dpi, where the designed layout shows as it is.
+class DenseForm : public ::testing::Test {
+ protected:
+  DenseForm() { Application().Initialize(); }
+
+  // A window's place in its parent (a form's client size), in pixels.
+  static TBounds PlaceOf(const TControl& control) {
+    return {control.Left(), control.Top(), control.Width(), control.Height()};
+  }
+  static int FontHeight(const TControl& control) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(HandleOf(control), WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font.lfHeight;
+  }
+  // Whether the control's caption, in the font it has, fits inside its client area.
+  static ::testing::AssertionResult CaptionFits(const TControl& control) {
+    HWND handle = HandleOf(control);
+    wchar_t caption[64] = {};
+    const int length = GetWindowTextW(handle, caption, 64);
+    HDC dc = GetDC(handle);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(handle, WM_GETFONT, 0, 0)));
+    SIZE text{};
+    GetTextExtentPoint32W(dc, caption, length, &text);
+    SelectObject(dc, previous);
+    ReleaseDC(handle, dc);
+    RECT client{};
+    GetClientRect(handle, &client);
+    if (text.cx <= client.right && text.cy <= client.bottom) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "a caption of " << text.cx << "x" << text.cy << " in " << client.right
+                                         << "x" << client.bottom;
+  }
+  // As the system suggests the window's new rectangle: its corner kept, its client area grown
+  // with the density (the frame is Wine's, the same at every density).
+  void MoveToDensity(int dpi) {
+    RECT window{};
+    GetWindowRect(HandleOf(form), &window);
+    RECT suggested{window.left, window.top, window.right + 300 * dpi / 96 - form.Width(),
+                   window.bottom + 200 * dpi / 96 - form.Height()};
+    SendMessageW(HandleOf(form), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    DrainMessages();
+  }
+
+  const TControlFont font;
+  TForm form{100, 100, 300, 200, "Dense", fsPixelDensity};
+  TPanel& panel = *new TPanel(form, {0, 0, 300, 200}, bvRaised);
+  TGroupBox& group = *new TGroupBox(panel, {6, 9, 288, 89}, "Settings", font);
+  TLabel& label = *new TLabel(group, {8, 24, 30, 13}, "Your 3D text", TControlFont{"MS Sans Serif", -11, true});
+  TEdit& edit = *new TEdit(group, {8, 40, 200, 21}, font);
+  TButton& save = *new TButton(group, {214, 38, 65, 25}, "Save", font);
+  TButton& close = *new TButton(panel, {112, 163, 75, 25}, "Close", font);
+};
+
+TEST_F(DenseForm, AMoveToAnotherDensityPlacesAndLettersEveryControlAnewAndBackAgain) {
+  ASSERT_EQ(form.Width(), 300) << "the tests' prefix is not at 96 dpi";
+  form.Show();
+  DrainMessages();
+  // The panel fills the form, 300 x 200 grown by the density.
+  const struct {
+    int dpi;
+    TBounds group, edit, save, close;
+    int labelLeft, labelTop, fontHeight;
+  } densities[] = {
+      {192, {12, 18, 576, 178}, {16, 80, 400, 42}, {428, 76, 130, 50}, {224, 326, 150, 50}, 16, 48, -22},
+      {144, {9, 14, 432, 133}, {12, 60, 300, 32}, {321, 57, 98, 38}, {168, 245, 113, 37}, 12, 36, -17},
+      {96, {6, 9, 288, 89}, {8, 40, 200, 21}, {214, 38, 65, 25}, {112, 163, 75, 25}, 8, 24, -11},
+  };
+  for (const auto& d : densities) {
+    MoveToDensity(d.dpi);
+    const auto same = [](const TBounds& a, const TBounds& b) {
+      return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+    };
+    const TBounds whole{0, 0, 300 * d.dpi / 96, 200 * d.dpi / 96};
+    EXPECT_EQ(form.Width(), whole.width) << d.dpi;
+    EXPECT_EQ(form.Height(), whole.height) << d.dpi;
+    const std::pair<const TControl*, TBounds> places[] = {
+        {&panel, whole}, {&group, d.group}, {&edit, d.edit}, {&save, d.save}, {&close, d.close}};
+    for (const auto& [control, expected] : places) {
+      const TBounds seen = PlaceOf(*control);
+      EXPECT_TRUE(same(seen, expected)) << d.dpi << " dpi: " << seen.left << "," << seen.top << " " << seen.width << "x"
+                                        << seen.height;
+    }
+    EXPECT_EQ(label.Left(), d.labelLeft) << d.dpi;
+    EXPECT_EQ(label.Top(), d.labelTop) << d.dpi;
+    for (const TControl* lettered : std::initializer_list<const TControl*>{&group, &edit, &save, &close})
+      EXPECT_EQ(FontHeight(*lettered), d.fontHeight) << d.dpi;
+    for (const TControl* captioned : std::initializer_list<const TControl*>{&label, &save, &close})
+      EXPECT_TRUE(CaptionFits(*captioned)) << d.dpi << " dpi, " << GetWindowTextLengthW(HandleOf(*captioned));
+  }
+}
+
+// The full-screen form is sized by the system: a move across monitors leaves it as it is.
+TEST_F(DenseForm, AFormThatKeepsItsPixelsIgnoresADensityChange) {
+  TForm still{100, 100, 300, 200, "Still"};
+  RECT suggested{100, 100, 900, 700};
+  SendMessageW(HandleOf(still), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  DrainMessages();
+  EXPECT_EQ(still.Width(), 300);
+  EXPECT_EQ(still.Height(), 200);
+}
+
+}  // namespace
