@@ -11,7 +11,7 @@
 namespace {
 
 // Counts the steps the viewer takes and the frames it draws.
-struct SteppingRun : TViewerContent {
+struct SteppingRun final : TViewerContent {
   int steps = 0;
   int frames = 0;
   void RenderFrame(int, int) override { ++frames; }

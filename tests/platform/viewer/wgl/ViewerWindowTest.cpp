@@ -21,7 +21,7 @@ namespace {
 // Clears each frame to one colour over the whole window; counts the frames drawn, and keeps the
 // viewport of the last one and its pixels after the clear (read from the frame being drawn: under
 // Wine a GL child window's front buffer, and the screen under it, read black whatever was drawn).
-class FrameProbe : public TViewerContent {
+class FrameProbe final : public TViewerContent {
  public:
   int frames = 0;
   HWND window = nullptr;  // the window the last frame was drawn into
