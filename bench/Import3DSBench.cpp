@@ -58,7 +58,10 @@ void VelmoraRecords(benchmark::State& state, const std::string& path) {
 void Lib3dsLoad(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
     Lib3dsFile* file = lib3ds_file_load(path.c_str());
-    if (!file) state.SkipWithError("lib3ds could not read the file");
+    if (!file) {
+      state.SkipWithError("lib3ds could not read the file");
+      break;
+    }
     benchmark::DoNotOptimize(file);
     lib3ds_file_free(file);
   }
@@ -69,8 +72,11 @@ void Lib3dsLoadWithNormals(benchmark::State& state, const std::string& path) {
   std::vector<float> normals;
   for (auto _ : state) {
     Lib3dsFile* file = lib3ds_file_load(path.c_str());
-    if (!file) state.SkipWithError("lib3ds could not read the file");
-    for (Lib3dsMesh* m = file ? file->meshes : nullptr; m; m = m->next) {
+    if (!file) {
+      state.SkipWithError("lib3ds could not read the file");
+      break;
+    }
+    for (Lib3dsMesh* m = file->meshes; m; m = m->next) {
       normals.resize(9 * static_cast<std::size_t>(m->faces) + 3);
       lib3ds_mesh_calculate_normals(m, reinterpret_cast<Lib3dsVector*>(normals.data()));
     }
@@ -82,7 +88,10 @@ void AssimpRead(benchmark::State& state, const std::string& path) {
   Assimp::Importer importer;
   for (auto _ : state) {
     const aiScene* scene = importer.ReadFile(path, 0);
-    if (!scene) state.SkipWithError(importer.GetErrorString());
+    if (!scene) {
+      state.SkipWithError(importer.GetErrorString());
+      break;
+    }
     benchmark::DoNotOptimize(scene);
     importer.FreeScene();
   }

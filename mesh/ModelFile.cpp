@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -29,19 +30,23 @@ TModelFile::TModelFile(const std::string& fileName) {
 }
 
 // A file that tells a size of 0 (empty, or a /proc file whose size says nothing) is left to the
-// stream, as the mapping leaves it; so is one that changes size while it is read.
+// stream, as the mapping leaves it; so is one that changes size while it is read. C stdio rather
+// than an std::ifstream: a file stream builds the C++ locale with all its facets first, which
+// costs a small file's whole process more than its reading.
 bool TModelFile::ReadWhole(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary | std::ios::ate);
-  if (!in.is_open()) return false;
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || static_cast<std::size_t>(size) > kReadWholeLimit || !in.seekg(0)) return false;
-  wholeFile_ = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size) + kZeroPadding);
-  std::fill_n(wholeFile_.get() + size, kZeroPadding, '\0');
-  if (!in.read(wholeFile_.get(), size) || in.peek() != std::ifstream::traits_type::eof()) {
+  const std::unique_ptr<std::FILE, decltype(&std::fclose)> in(std::fopen(fileName.c_str(), "rb"), &std::fclose);
+  if (!in || std::fseek(in.get(), 0, SEEK_END) != 0) return false;
+  const long size = std::ftell(in.get());
+  if (size <= 0 || static_cast<unsigned long>(size) > kReadWholeLimit || std::fseek(in.get(), 0, SEEK_SET) != 0)
+    return false;
+  const auto byteCount = static_cast<std::size_t>(size);
+  wholeFile_ = std::make_unique_for_overwrite<char[]>(byteCount + kZeroPadding);
+  std::fill_n(wholeFile_.get() + byteCount, kZeroPadding, '\0');
+  if (std::fread(wholeFile_.get(), 1, byteCount, in.get()) != byteCount || std::fgetc(in.get()) != EOF) {
     wholeFile_.reset();
     return false;
   }
-  wholeFileSize_ = static_cast<std::size_t>(size);
+  wholeFileSize_ = byteCount;
   return true;
 }
 

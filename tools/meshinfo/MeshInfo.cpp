@@ -90,8 +90,9 @@ std::string ConsoleText(const std::string& message) {
   return text;
 }
 
-void WriteJsonLine(std::ostream& out, const JsonObject& json) {
-  out << json.dump(-1, ' ', true) << '\n';
+void WriteJsonLine(std::string& out, const JsonObject& json) {
+  out += json.dump(-1, ' ', true);
+  out += '\n';
 }
 
 namespace {
@@ -147,7 +148,7 @@ std::unique_ptr<TMeshModel> LoadMeshForInfo(const std::string& fileName) {
   return mesh;
 }
 
-void WriteMeshInfoJson(std::ostream& out, const std::string& fileName, TMeshModel& mesh) {
+void WriteMeshInfoJson(std::string& out, const std::string& fileName, TMeshModel& mesh) {
   const TActorAnimations* animations = mesh.AnimationList();
   JsonObject info = {{"file", FileNameToUtf8(fileName)},
                      {"meshObjects", MeshObjects(mesh.MeshObjects())},
@@ -180,7 +181,7 @@ std::optional<Mode> ModeOf(int argc, const char* const* argv) {
 }
 
 // Returns the exit status: 1 with findings.
-int WriteFindings(std::ostream& out, const std::string& fileName) {
+int WriteFindings(std::string& out, const std::string& fileName) {
   const std::vector<TModelFinding> findings = ValidateModel(*LoadMeshForInfo(fileName), mcAllChecks);
   JsonObject list = JsonObject::array();
   for (const TModelFinding& finding : findings)
@@ -189,42 +190,46 @@ int WriteFindings(std::ostream& out, const std::string& fileName) {
   return findings.empty() ? 0 : 1;
 }
 
-// What was written must reach the file: a full disk or a closed pipe fails the run. The error is
-// the one the failed write left in errno.
-int FinishOutput(std::ostream& out, std::ostream& err) {
-  out.flush();
-  if (out) return 0;
-  err << "velmora-meshinfo: cannot write the output" << (errno != 0 ? std::string(": ") + std::strerror(errno) : "")
-      << "\n";
-  return 1;
+// Unbuffered, a text is one write, and stdio neither looks at the descriptor nor allocates a
+// buffer first. The error is the one the failed write left in errno.
+bool WriteAll(const std::string& text, std::FILE* file) {
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  errno = 0;
+  return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
 }
 
 }  // namespace
 
-int RunMeshInfo(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+MeshInfoRun RunMeshInfo(int argc, const char* const* argv) {
+  MeshInfoRun run;
   const std::optional<Mode> mode = ModeOf(argc, argv);
-  if (!mode) {
-    err << kUsage;
-    return 2;
-  }
+  if (!mode) return {2, "", kUsage};
   const std::string fileName = argv[argc - 1];
-  if (fileName.empty()) {
-    err << "velmora-meshinfo: the file name is empty\n" << kUsage;
-    return 2;
-  }
+  if (fileName.empty()) return {2, "", std::string("velmora-meshinfo: the file name is empty\n") + kUsage};
   try {
-    int status = 0;
     switch (*mode) {
-      case Mode::kSummary: WriteMeshInfoJson(out, fileName, *LoadMeshForInfo(fileName)); break;
-      case Mode::kRecords: WriteRecords3DSJson(out, fileName); break;
-      case Mode::kValidate: status = WriteFindings(out, fileName); break;
+      case Mode::kSummary: WriteMeshInfoJson(run.out, fileName, *LoadMeshForInfo(fileName)); break;
+      case Mode::kRecords: WriteRecords3DSJson(run.out, fileName); break;
+      case Mode::kValidate: run.status = WriteFindings(run.out, fileName); break;
     }
-    return std::max(status, FinishOutput(out, err));
+    return run;
   } catch (const EMeshError& error) {
-    err << ConsoleText(error.what()) << "\n";
-    if (!error.Place().empty()) err << error.Place() << "\n";
+    run.err = ConsoleText(error.what()) + "\n";
+    if (!error.Place().empty()) run.err += error.Place() + "\n";
   } catch (const std::exception& error) {
-    err << ConsoleText(error.what()) << "\n";
+    run.err = ConsoleText(error.what()) + "\n";
   }
-  return 1;
+  return {1, "", run.err};
+}
+
+int PrintMeshInfoRun(const MeshInfoRun& run, std::FILE* out, std::FILE* err) {
+  int status = run.status;
+  std::string messages = run.err;
+  if (!run.out.empty() && !WriteAll(run.out, out)) {
+    messages += std::string("velmora-meshinfo: cannot write the output") +
+                (errno != 0 ? std::string(": ") + std::strerror(errno) : "") + "\n";
+    status = std::max(status, 1);
+  }
+  if (!messages.empty()) WriteAll(messages, err);
+  return status;
 }

@@ -34,7 +34,7 @@ JsonObject Material(const TMaterial3DS& material) {
 
 }  // namespace
 
-void WriteRecords3DSJson(std::ostream& out, const std::string& fileName) {
+void WriteRecords3DSJson(std::string& out, const std::string& fileName) {
   std::ifstream stream(fileName, std::ios::binary);
   if (!stream) throw EFOpenError("File not found: \"" + fileName + "\"", fileName);
   TIStream3DS source(stream);

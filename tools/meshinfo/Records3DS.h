@@ -4,9 +4,8 @@
 // {"meshes": [{"name", "hidden", "vertices", "textureVertices", "faces", "smoothing",
 //   "materialGroups": [{"material", "faces"}]}], "materials": [{"name", "ambient", "diffuse",
 //   "specular", "shininess", "shininessStrength", "textureMap"}]}
-#include <ostream>
 #include <string>
 
-// Reads fileName with the 3DS reader and writes its records to out. Errors of the reader (and
+// Reads fileName with the 3DS reader and adds its records to out. Errors of the reader (and
 // EFOpenError for a file that cannot be opened) propagate.
-void WriteRecords3DSJson(std::ostream& out, const std::string& fileName);
+void WriteRecords3DSJson(std::string& out, const std::string& fileName);

@@ -1,6 +1,6 @@
 // velmora-meshinfo FILE: loads a model the way the saver does and prints a JSON summary.
-#include <iostream>
+#include <cstdio>
 
 #include "tools/meshinfo/MeshInfo.h"
 
-int main(int argc, char** argv) { return RunMeshInfo(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) { return PrintMeshInfoRun(RunMeshInfo(argc, argv), stdout, stderr); }

@@ -16,7 +16,7 @@ namespace {
 
 TEST(MeshInfo, SumsUpAnActorInTheAgreedShape) {
   const std::string path = WriteFile("info_strip.smd", SmdModel(SmdTriangle("a\"b.bmp") + SmdTriangle("c\xe9")));
-  const ToolRun run = RunTool({path.c_str()});
+  const MeshInfoRun run = RunTool({path.c_str()});
   EXPECT_EQ(0, run.status);
   EXPECT_EQ("", run.err);
   EXPECT_EQ(1, std::count(run.out.begin(), run.out.end(), '\n')) << "one line";
@@ -49,7 +49,7 @@ TEST(MeshInfo, LoadErrorsGoToStderrWithStatusOne) {
       {broken, "skeleton not found\n" + broken + ", line 5\n"},
   };
   for (const Case& c : cases) {
-    const ToolRun run = RunTool({c.file.c_str()});
+    const MeshInfoRun run = RunTool({c.file.c_str()});
     EXPECT_EQ(1, run.status) << c.file;
     EXPECT_EQ("", run.out) << c.file;
     EXPECT_EQ(c.err, run.err) << c.file;
@@ -62,14 +62,14 @@ TEST(MeshInfo, LoadErrorsGoToStderrWithStatusOne) {
 TEST(MeshInfo, ValidatePrintsEveryFindingOfTheModel) {
   for (const char* model : {"velmoras.3ds", "velmora1.smd", "velmora2.smd"}) {
     const std::string path = std::string(VELMORA_MODEL_FOLDER) + "/" + model;
-    const ToolRun run = RunTool({"--validate", path.c_str()});
+    const MeshInfoRun run = RunTool({"--validate", path.c_str()});
     EXPECT_EQ(0, run.status) << model << ": " << run.err;
     EXPECT_EQ((nlohmann::json{{"file", path}, {"findings", nlohmann::json::array()}}), nlohmann::json::parse(run.out))
         << model;
   }
   const std::string broken = WriteFile("info_validate.smd", SmdModel("A\n0 0 0 0 0 0 2 0 0\n0 1e999 0 0 0 0 2 1 0\n"
                                                                      "0 0 1 0 0 0 1 0 1\n"));
-  const ToolRun run = RunTool({"--validate", broken.c_str()});
+  const MeshInfoRun run = RunTool({"--validate", broken.c_str()});
   EXPECT_EQ(1, run.status);
   EXPECT_EQ("", run.err);
   const nlohmann::json expected = {
@@ -86,7 +86,7 @@ TEST(MeshInfo, ValidatePrintsEveryFindingOfTheModel) {
 TEST(MeshInfo, AnEmptyFileNameIsAUsageError) {
   for (const std::vector<const char*>& arguments :
        {std::vector<const char*>{""}, {"--records", ""}, {"--validate", ""}}) {
-    const ToolRun run = RunTool(arguments);
+    const MeshInfoRun run = RunTool(arguments);
     EXPECT_EQ(2, run.status) << arguments.size();
     EXPECT_EQ("", run.out);
     EXPECT_EQ(0u, run.err.find("velmora-meshinfo: the file name is empty\n")) << run.err;
@@ -109,7 +109,7 @@ TEST(MeshInfo, TheFileFieldKeepsUtf8AndReadsOtherBytesAsLatin1) {
   };
   for (const Case& c : cases) {
     const std::string path = WriteFile(c.name, SmdModel(SmdTriangle("a")));
-    const ToolRun run = RunTool({path.c_str()});
+    const MeshInfoRun run = RunTool({path.c_str()});
     ASSERT_EQ(0, run.status) << run.err;
     const std::string field = nlohmann::json::parse(run.out)["file"];
     EXPECT_EQ(::testing::TempDir() + "/" + c.field, field) << c.name;

@@ -17,7 +17,7 @@ std::string Write3DS(const std::string& name, const fixtures3ds::Bytes& bytes) {
 
 TEST(MeshInfo3DS, RecordsComeInFileOrderInTheAgreedShape) {
   const std::string path = Write3DS("records.3ds", fixtures3ds::EverythingFile());
-  const ToolRun run = RunTool({"--records", path.c_str()});
+  const MeshInfoRun run = RunTool({"--records", path.c_str()});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   const json expected = {
@@ -62,7 +62,7 @@ TEST(MeshInfo3DS, NumbersJsonCannotHoldBecomeNull) {
   const std::string path = Write3DS(
       "nan.3ds", SceneFile({MaterialEntry("M", {Chunk(0xA020, {Chunk(0x0010, {F32s({nan, 0.5f, -inf})})}),
                                                 Chunk(0xA040, {Chunk(0x0031, {F32(inf)})})})}));
-  const ToolRun run = RunTool({"--records", path.c_str()});
+  const MeshInfoRun run = RunTool({"--records", path.c_str()});
   EXPECT_EQ(run.status, 0) << run.err;
   const json material = json::parse(run.out)["materials"][0];
   EXPECT_EQ(material["diffuse"], json::parse("[null, 0.5, null]"));
@@ -74,7 +74,7 @@ TEST(MeshInfo3DS, NumbersJsonCannotHoldBecomeNull) {
 TEST(MeshInfo3DS, ACarriageReturnInAMessageBreaksTheLine) {
   using namespace fixtures3ds;
   const std::string path = Write3DS("broken_material.3ds", SceneFile({MaterialEntry("M", {Chunk(0x1234)})}));
-  const ToolRun run = RunTool({"--records", path.c_str()});
+  const MeshInfoRun run = RunTool({"--records", path.c_str()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.err;
   EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "An invalid Chunk structure was encountered while reading") << run.err;
@@ -82,7 +82,7 @@ TEST(MeshInfo3DS, ACarriageReturnInAMessageBreaksTheLine) {
 
 TEST(MeshInfo3DS, LoadsA3dsFileAsAFreeForm) {
   const std::string path = Write3DS("triangle.3ds", fixtures3ds::OneTriangleFile());
-  const ToolRun run = RunTool({path.c_str()});
+  const MeshInfoRun run = RunTool({path.c_str()});
   EXPECT_EQ(run.status, 0);
   const json expected = {{"file", path},
                          {"meshObjects",
@@ -101,7 +101,7 @@ TEST(MeshInfo3DS, ReadErrorsPrintTheTextAndThePlace) {
   const fixtures3ds::Bytes triangle = fixtures3ds::OneTriangleFile();
   const std::string path = Write3DS("cut.3ds", fixtures3ds::Bytes(triangle.begin(), triangle.begin() + 40));
   for (const char* option : {"", "--records"}) {
-    const ToolRun run = *option ? RunTool({option, path.c_str()}) : RunTool({path.c_str()});
+    const MeshInfoRun run = *option ? RunTool({option, path.c_str()}) : RunTool({path.c_str()});
     EXPECT_EQ(run.status, 1) << option;
     EXPECT_EQ(run.out, "") << option;
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "Stream read error") << option;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,15 +16,8 @@ inline std::string WriteFile(const std::string& name, const std::string& text) {
   return path;
 }
 
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
 // The tool with these arguments after its name.
-inline ToolRun RunTool(std::vector<const char*> arguments) {
+inline MeshInfoRun RunTool(std::vector<const char*> arguments) {
   arguments.insert(arguments.begin(), "velmora-meshinfo");
-  std::ostringstream out, err;
-  const int status = RunMeshInfo(static_cast<int>(arguments.size()), arguments.data(), out, err);
-  return {status, out.str(), err.str()};
+  return RunMeshInfo(static_cast<int>(arguments.size()), arguments.data());
 }
