@@ -214,7 +214,7 @@ TEST_F(ModelFileTest, ASaveReplacesTheFileWholeOrLeavesItAsItWas) {
       {"reads only", "star.3ds", "Saving is not supported"},
       {"unknown extension", "star.obj", "Unknown file extension (obj)"},
       {"unwritable folder", "locked/saved.smd", "Cannot create file", true},
-      {"not a regular file", "pipe.smd", "is not a regular file"},
+      {"a pipe", "pipe.smd", "is a pipe, not a file"},
   };
   for (const Case& c : cases) {
     const std::string path = Path(c.file);
