@@ -9,6 +9,10 @@
 // credit it with a start it has not made. Reading a frame back costs time the program would not
 // have spent, so the time written leaves out what the reads took (but not the drawing they wait
 // for).
+//
+// After the time it writes how many shader variants Mesa's CPU renderer (llvmpipe) made ready
+// before that swap: each fragment, vertex or triangle-setup variant, compiled or found in the
+// shader cache, ends in one LLVM lookup of its machine code. 0 under any other driver.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -52,6 +56,7 @@ bool WaitsForPicture() {
 }
 
 Clock::duration readingTime{};
+int shaderVariants = 0;
 
 // Whether the frame about to be presented shows anything but one colour. The pixels are read
 // from the back buffer, which holds the frame until the swap; the program's read settings are
@@ -87,7 +92,7 @@ bool FrameIsPicture() {
   const std::chrono::duration<double> now = (Clock::now() - readingTime).time_since_epoch();
   if (const char* path = std::getenv("VELMORA_FIRST_SWAP_FILE")) {
     if (std::FILE* file = std::fopen(path, "w")) {
-      std::fprintf(file, "%.6f\n", now.count());
+      std::fprintf(file, "%.6f %d\n", now.count(), shaderVariants);
       std::fclose(file);
     }
   }
@@ -95,6 +100,11 @@ bool FrameIsPicture() {
 }
 
 }  // namespace
+
+extern "C" void* LLVMGetPointerToGlobal(void* engine, void* global) {
+  ++shaderVariants;
+  return Next<void* (*)(void*, void*)>("LLVMGetPointerToGlobal")(engine, global);
+}
 
 extern "C" void glXSwapBuffers(void* display, unsigned long drawable) {
   const bool ends = !WaitsForPicture() || FrameIsPicture();

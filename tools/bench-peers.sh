@@ -20,6 +20,8 @@
 #                   as a user sees it
 #                   (both in short runs of their own that end there, a second after the run before:
 #                   bench/FirstSwap.cpp)
+#   shader variants - how many shader variants Mesa's CPU renderer made ready (compiled or taken
+#                   from its shader cache) before the first swap: each one costs LLVM work
 #   fps @CAP      - frames a second with --max-fps CAP (Velmora only: a peer's --delay adds to its
 #                   frame time instead of capping it)
 #   fps           - frames a second uncapped: --max-fps 1000, the peers' --delay 0
@@ -88,6 +90,7 @@ measure_start() {  # $1 = variant, $2 = WIDTHxHEIGHT, $3 = first or picture
   sleep 1
   if ms=$(start_ms "$3" "${command[@]}"); then
     echo "$2 $1 $3 $ms" >>"$work/results"
+    if [ "$3" = first ]; then echo "$2 $1 variants $(last_start_variants)" >>"$work/results"; fi
   else
     echo "bench-peers: $1 at $2 presented no $3 frame" >&2
   fi
@@ -183,6 +186,9 @@ awk -v cap="$cap" -v rounds="$rounds" -v seconds="$seconds" '
       row(s, "flag: sky+flag", "sky+flag", "")
       row(s, "flag: full scene", "full", "")
       row(s, "textured quad", "quad", "")
+      printf "  shader variants before the first swap: velmora --root %s, /s %s, gltext %s, glplanet %s\n",
+        get(s, "velmora-root", "variants"), get(s, "velmora-s", "variants"), get(s, "gltext", "variants"),
+        get(s, "glplanet", "variants")
       printf "  ratio to gltext --text\n"
       ratios(s, "velmora --root", "velmora-root", "gltext")
       ratios(s, "velmora /s", "velmora-s", "gltext")

@@ -37,7 +37,11 @@ time_one() {  # $1 = name of the list of times, $2 = first or picture; then the 
   local list=$1 metric=$2
   shift 2
   [ "$empty_cache" = 1 ] && rm -rf "$MESA_SHADER_CACHE_DIR"
-  start_ms "$metric" "$@" >>"$work/$list" || echo "measure-start: $1 presented no $metric frame" >&2
+  if start_ms "$metric" "$@" >>"$work/$list"; then
+    last_start_variants >>"$work/$list-variants"
+  else
+    echo "measure-start: $1 presented no $metric frame" >&2
+  fi
 }
 
 median() { sort -n "$work/$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -52,9 +56,9 @@ echo "shader cache: $([ "$empty_cache" = 1 ] && echo "empty at every start" || e
 for metric in first picture; do
   what=$([ "$metric" = picture ] && echo "first picture" || echo "first frame")
   g=$(median "gltext-$metric")
-  echo "$what: gltext ${g} ms (median of $(wc -l < "$work/gltext-$metric") runs)"
+  echo "$what: gltext ${g} ms (median of $(wc -l < "$work/gltext-$metric") runs), $(median "gltext-$metric-variants") shader variants"
   for i in "${!savers[@]}"; do
     v=$(median "saver$i-$metric")
-    echo "$what: ${savers[$i]} ${v} ms (median of $(wc -l < "$work/saver$i-$metric") runs), $(awk -v v="$v" -v g="$g" 'BEGIN { printf "%.2f", v / g }') x gltext"
+    echo "$what: ${savers[$i]} ${v} ms (median of $(wc -l < "$work/saver$i-$metric") runs), $(awk -v v="$v" -v g="$g" 'BEGIN { printf "%.2f", v / g }') x gltext, $(median "saver$i-$metric-variants") shader variants"
   done
 done

@@ -5,6 +5,9 @@
 #   prints the milliseconds from just before COMMAND is started to its first presented frame
 #   (first) or to its first presented frame that is not all one colour (picture); prints nothing
 #   and fails when the program presented no such frame within 60 s.
+# last_start_variants
+#   prints how many shader variants Mesa's CPU renderer made ready (compiled or taken from its
+#   shader cache) in the last start_ms run before the frame it ended at.
 first_swap_library=$PWD/build/bench/libvelmora-first-swap.so
 
 start_ms() {
@@ -17,3 +20,5 @@ start_ms() {
   [ -s "$work/first-swap" ] || return 1
   awk -v start="$start" '{ printf "%.1f\n", ($1 - start) * 1000 }' "$work/first-swap"
 }
+
+last_start_variants() { awk '{ print $2 }' "$work/first-swap"; }
