@@ -163,17 +163,8 @@ struct Glyph {
   bool reverseFill = false;
 };
 
-// Every vertex carries a texture coordinate, as a mesh's vertices do: Mesa builds its vertex
-// program for the set of attributes a list holds, and with the same set the text shares the
-// meshes' program instead of costing a compile of its own on the first frame. Without one, a
-// text took whatever coordinate the last drawing had left; a sphere-mapped material replaces it.
-void StartPrimitive(GLenum mode) {
-  glBegin(mode);
-  glTexCoord2f(0, 0);
-}
-
 void EmitFaces(const Glyph& glyph, float extrusion) {
-  StartPrimitive(GL_TRIANGLES);
+  glBegin(GL_TRIANGLES);
   glNormal3f(0, 0, 1);
   for (const Point& p : glyph.triangles) glVertex3d(p.x, p.y, 0);
   if (extrusion > 0) {
@@ -186,7 +177,7 @@ void EmitFaces(const Glyph& glyph, float extrusion) {
 // Outwards is left of the direction of travel for TrueType's clockwise outer contours, right of
 // it for PostScript's counter-clockwise ones; holes run the other way and so face into the hole.
 void EmitSideWalls(const Glyph& glyph, float extrusion) {
-  StartPrimitive(GL_QUADS);
+  glBegin(GL_QUADS);
   for (const Contour& contour : glyph.contours) {
     for (std::size_t i = 0; i < contour.size(); ++i) {
       const Point& a = contour[i];
